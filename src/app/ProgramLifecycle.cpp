@@ -1,0 +1,63 @@
+#include "app/ProgramLifecycle.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/ColumnSettings.h"
+#include "files/HoldingsFile.h"
+#include "table/HeaderCaptions.h"
+
+namespace {
+
+// The link target of /proc/self/exe, however long; empty when unreadable.
+std::string ExecutablePath() {
+    std::string buffer(256, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0) {
+            return {};
+        }
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            buffer.resize(static_cast<std::size_t>(length));
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+bool IsExistingNonDirectory(const std::string &path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+std::string ProgramDirectory() {
+    const std::string path = ExecutablePath();
+    const auto separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+void StartUp(ProgramState &state, HoldingsTable &grid, const TextWidthMeasure &measure,
+             const std::string &directory) {
+    state.IniPath = directory + "Haruvest.ini";
+    state.CsvPath = directory + "Dorvanta.csv";
+    state.IniFile = std::make_unique<TIniFile>(state.IniPath);
+    ReadColumnSettings(*state.IniFile, state.Columns);
+    if (IsExistingNonDirectory(state.CsvPath)) {
+        LoadGridFromCsv(grid, state.CsvPath);
+        AutoSizeGridColumns(grid, measure);
+    } else {
+        SetHeaderCaptions(grid);
+    }
+}
+
+void ShutDown(ProgramState &state) {
+    // Without a settings object the file could not be read at start-up; the
+    // positions then hold no settings, and writing them would replace the
+    // user's file with zeros.
+    if (state.IniFile) {
+        WriteColumnSettings(*state.IniFile, state.Columns);
+    }
+    state.IniFile.reset();
+}

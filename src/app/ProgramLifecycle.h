@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/BrokerColumns.h"
+#include "app/IniFile.h"
+#include "table/AutoSizeGridColumns.h"
+#include "table/HoldingsTable.h"
+
+// What the main window keeps from creation to close.
+struct ProgramState {
+    std::string CsvPath;
+    std::string IniPath;
+    std::unique_ptr<TIniFile> IniFile;
+    BrokerColumns Columns;
+};
+
+// The directory of the running executable with links resolved, ending in '/';
+// empty when the system cannot tell.
+std::string ProgramDirectory();
+
+// The creation steps: paths, settings, then the holdings file or the captions.
+// An exception leaves at once; the state and the table stay as far as they got.
+void StartUp(ProgramState &state, HoldingsTable &grid, const TextWidthMeasure &measure,
+             const std::string &directory);
+
+// The close steps: the five positions written back, then the settings released.
+// An exception leaves at once and the close is to be abandoned.
+void ShutDown(ProgramState &state);

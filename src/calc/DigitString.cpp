@@ -1,0 +1,113 @@
+#include "calc/DigitString.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Keeps D[0..last] and adds one to D[last]. The zeros a carry leaves behind
+// are not digits of the result; a carry out of D[0] gives the single digit 1.
+void KeepAndAddOne(DigitString &digits, int last) {
+    int i = last;
+    while (i >= 0 && digits.Digits[i] == '9') {
+        --i;
+    }
+    if (i < 0) {
+        digits.Digits[0] = '1';
+        digits.Length = 1;
+        ++digits.Exponent;
+        return;
+    }
+    ++digits.Digits[i];
+    digits.Length = i + 1;
+}
+
+int ParseExponent(const char *first, const char *last) {
+    bool negative = *first == '-';
+    int value = 0;
+    std::from_chars(first + 1, last, value);
+    return negative ? -value : value;
+}
+
+} // namespace
+
+DigitString ExactDigits(double magnitude) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
+    int exponent2 = -1074;
+    if (biased != 0) {
+        significand |= std::uint64_t{1} << 52;
+        exponent2 = biased - 1075;
+    }
+    // m * 2^e with m odd ends at the decimal place 10^e when e < 0 (m * 5^-e
+    // is odd, so its last digit is not 0); integers keep their units digit.
+    const int lowestPlace = std::min(exponent2 + std::countr_zero(significand), 0);
+    const int leadingBit = static_cast<int>(std::bit_width(significand)) - 1 + exponent2;
+    // An upper bound of the leading digit's place; asking for one digit too many
+    // only appends an exact 0, so to_chars never rounds here.
+    const int placeBound = static_cast<int>(std::floor((leadingBit + 1) * 0.30102999566398120)) + 1;
+    const int precision = placeBound - lowestPlace;
+
+    char text[840];
+    const auto result = std::to_chars(text, text + sizeof text, magnitude,
+                                      std::chars_format::scientific, precision);
+    const char *marker = static_cast<const char *>(std::memchr(text, 'e', result.ptr - text));
+
+    DigitString digits;
+    digits.Exponent = ParseExponent(marker + 1, result.ptr);
+    digits.Length = digits.Exponent - lowestPlace + 1;
+    digits.Digits[0] = text[0];
+    if (digits.Length > 1) {
+        std::memcpy(digits.Digits.data() + 1, text + 2, digits.Length - 1);
+    }
+    return digits;
+}
+
+void RoundEven(DigitString &digits, int k) {
+    if (digits.Length <= k) {
+        return;
+    }
+    const char first = digits.Digits[k];
+    bool up = first > '5';
+    if (first == '5') {
+        bool restNonZero = false;
+        for (int i = k + 1; i < digits.Length && !restNonZero; ++i) {
+            restNonZero = digits.Digits[i] != '0';
+        }
+        up = restNonZero || (digits.Digits[k - 1] - '0') % 2 == 1;
+    }
+    if (up) {
+        KeepAndAddOne(digits, k - 1);
+    } else {
+        digits.Length = k;
+    }
+}
+
+void RoundUpward(DigitString &digits, int n) {
+    if (n < 0) {
+        digits.Length = 0;
+        return;
+    }
+    const int length = digits.Length;
+    if (length <= n) {
+        return;
+    }
+    const char decisive = digits.Digits[n];
+    bool up = decisive >= '5';
+    if (decisive == '4' && length - 3 > n &&
+        (digits.Digits[length - 2] == '8' || digits.Digits[length - 2] == '9')) {
+        up = true;
+        for (int i = n + 1; i <= length - 3 && up; ++i) {
+            up = digits.Digits[i] == '9';
+        }
+    }
+    if (up) {
+        KeepAndAddOne(digits, n - 1);
+    } else {
+        digits.Length = n;
+    }
+}

@@ -1,0 +1,89 @@
+#include "calc/DividendCalculation.h"
+
+#include "calc/NumberText.h"
+
+namespace {
+
+constexpr int SharesCol = 3;
+constexpr int PriceCol = 4;
+constexpr int DividendPerShareCol = 5;
+constexpr int DividendCol = 6;
+constexpr int YieldCol = 7;
+constexpr int ShareOfTotalCol = 8;
+constexpr double Percent = 100;
+
+const char *const TotalLinePrefix = "合計配当金額 = ";
+const char *const FailurePrefix = "空白行もしくは数字以外を取り除いてください:";
+
+// Every value read is narrowed to a double before any arithmetic.
+double ReadDouble(std::string_view text) {
+    return static_cast<double>(ParseNumber(text));
+}
+
+class DividendRun {
+  public:
+    explicit DividendRun(HoldingsTable &table) : table_(table) {}
+
+    CalculationResult Run() {
+        CalculationResult result;
+        try {
+            ComputeRows();
+            const double total = SumDividends();
+            result.TotalLine = TotalLinePrefix + FormatGrouped(total);
+            WriteSharesOfTotal(total);
+            result.Ok = true;
+        } catch (...) {
+            result.Message = FailurePrefix + FailingDividendText();
+        }
+        return result;
+    }
+
+  private:
+    int DataRows() const { return table_.RowCount() - 1; }
+    std::string &Cell(int col) { return table_.Cells(col, row_); }
+
+    void ComputeRows() {
+        for (row_ = 1; row_ <= DataRows(); ++row_) {
+            Cell(DividendPerShareCol) = TrimText(Cell(DividendPerShareCol));
+            const double dividendPerShare = ReadDouble(Cell(DividendPerShareCol));
+            const double shares = ReadDouble(Cell(SharesCol));
+            Cell(DividendCol) = FormatGeneral(shares * dividendPerShare);
+            const double price = ReadDouble(StripCommas(Cell(PriceCol)));
+            Cell(YieldCol) = FormatFixed((dividendPerShare / price) * Percent, 2);
+        }
+    }
+
+    // Adds the dividends as written, that is already cut to 15 digits.
+    double SumDividends() {
+        double total = +0.0;
+        for (row_ = 1; row_ <= DataRows(); ++row_) {
+            total += ReadDouble(Cell(DividendCol));
+        }
+        return total;
+    }
+
+    void WriteSharesOfTotal(double total) {
+        for (row_ = 1; row_ <= DataRows(); ++row_) {
+            Cell(ShareOfTotalCol) =
+                FormatFixed((ReadDouble(Cell(DividendCol)) / total) * Percent, 1);
+        }
+    }
+
+    // The message names the dividend per share of the row being processed,
+    // whichever of its cells failed.
+    std::string FailingDividendText() const {
+        if (row_ < 1 || row_ >= table_.RowCount()) {
+            return {};
+        }
+        return table_.Cells(DividendPerShareCol, row_);
+    }
+
+    HoldingsTable &table_;
+    int row_ = 0;
+};
+
+} // namespace
+
+CalculationResult CalculateDividends(HoldingsTable &table) {
+    return DividendRun(table).Run();
+}

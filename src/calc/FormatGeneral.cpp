@@ -1,0 +1,65 @@
+#include "calc/DigitString.h"
+#include "calc/ExponentNotation.h"
+#include "calc/NumberText.h"
+
+#include <cmath>
+
+namespace {
+
+// Plain decimal notation of D x 10^E for -5 <= E <= 14, without trailing
+// fraction zeros and without a point when no fraction remains.
+std::string WritePlainNotation(const DigitString &digits, bool negative) {
+    std::string text;
+    if (negative) {
+        text += '-';
+    }
+    const int exponent = digits.Exponent;
+    int fractionStart = 0;
+    if (exponent >= 0) {
+        for (int i = 0; i <= exponent; ++i) {
+            text += i < digits.Length ? digits.At(i) : '0';
+        }
+        fractionStart = exponent + 1;
+    } else {
+        text += '0';
+    }
+    if (fractionStart >= digits.Length) {
+        return text;
+    }
+    text += '.';
+    if (exponent < 0) {
+        text.append(-exponent - 1, '0');
+    }
+    int last = digits.Length - 1;
+    while (last >= fractionStart && digits.At(last) == '0') {
+        --last;
+    }
+    if (last < fractionStart) {
+        text.pop_back();
+        return text;
+    }
+    text.append(digits.Digits.data() + fractionStart, last - fractionStart + 1);
+    return text;
+}
+
+} // namespace
+
+std::string FormatGeneral(double value) {
+    if (std::isnan(value)) {
+        return "Nan";
+    }
+    const bool negative = std::signbit(value);
+    if (std::isinf(value)) {
+        return WriteInfinity(negative);
+    }
+    if (value == 0) {
+        return "0";
+    }
+    DigitString digits = ExactDigits(std::fabs(value));
+    RoundEven(digits, 17);
+    RoundUpward(digits, 15);
+    if (digits.Exponent >= -5 && digits.Exponent <= 14) {
+        return WritePlainNotation(digits, negative);
+    }
+    return WriteExponentNotation(digits, negative);
+}

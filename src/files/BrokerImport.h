@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+#include "app/BrokerColumns.h"
+#include "table/HoldingsTable.h"
+
+// Replaces the data rows with one row per line of the broker's holdings file,
+// after its first line. Raises EFOpenError, EGridException and EStringListError.
+void ImportBrokerFile(HoldingsTable &grid, const std::string &path, const BrokerColumns &columns);

@@ -1,0 +1,46 @@
+#include "files/HoldingsFile.h"
+
+#include <algorithm>
+
+#include "files/LineFile.h"
+#include "files/RowText.h"
+
+namespace {
+
+// The field list is the caller's so that loading a long file reuses one list
+// for all its lines; the field texts are moved into the cells.
+void ReplaceRowFromFields(HoldingsTable &grid, int row, std::string_view text, FieldList &fields) {
+    grid.ClearRow(row);
+    SplitRowText(text, false, fields);
+    const size_t used = std::min(fields.size(), static_cast<size_t>(ColCount));
+    for (size_t col = 0; col < used; ++col)
+        grid.Cells(static_cast<int>(col), row) = std::move(fields[col]);
+}
+
+} // namespace
+
+std::string RowTextOf(const HoldingsTable &grid, int row) {
+    const TableRow &cells = grid.Rows(row);
+    return JoinRowText(FieldList(cells.begin(), cells.end()));
+}
+
+void ReplaceRowFromText(HoldingsTable &grid, int row, std::string_view text) {
+    FieldList fields;
+    ReplaceRowFromFields(grid, row, text, fields);
+}
+
+void SaveGridToCsv(const HoldingsTable &grid, const std::string &path) {
+    LineList lines;
+    lines.reserve(static_cast<size_t>(grid.RowCount()));
+    for (int row = 0; row < grid.RowCount(); ++row)
+        lines.push_back(RowTextOf(grid, row));
+    WriteLineFile(path, lines);
+}
+
+void LoadGridFromCsv(HoldingsTable &grid, const std::string &path) {
+    const LineList lines = ReadLineFile(path);
+    grid.SetRowCount(static_cast<int>(lines.size()));
+    FieldList fields;
+    for (size_t row = 0; row < lines.size(); ++row)
+        ReplaceRowFromFields(grid, static_cast<int>(row), lines[row], fields);
+}

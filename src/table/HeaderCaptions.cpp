@@ -1,0 +1,6 @@
+#include "table/HeaderCaptions.h"
+
+void SetHeaderCaptions(HoldingsTable &grid) {
+    for (int col = 1; col < ColCount; ++col)
+        grid.Cells(col, 0) = HeaderCaptions[col - 1];
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "table/HoldingsTable.h"
+
+// Writes 1, 2, ... into the number column of the data rows.
+void RenumberRows(HoldingsTable &grid);

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "table/HoldingsTable.h"
+
+// Orders the data rows by the numeric value of column c, largest first,
+// keeping the order of equal values.
+void SortGridByColumn(HoldingsTable &grid, int c);

@@ -1,0 +1,75 @@
+#include "ui/GtkDialogs.h"
+
+#include <gtkmm.h>
+
+#include "ui/ExceptionText.h"
+
+namespace {
+
+constexpr int AbortResponse = 1;
+
+// Cell texts and file names reach the dialogs unchecked; GTK refuses to show
+// a label that is not UTF-8, so the bad bytes are replaced for display only.
+Glib::ustring DisplayText(const std::string &text) {
+    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
+        return text;
+    gchar *valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+    Glib::ustring result(valid);
+    g_free(valid);
+    return result;
+}
+
+void PlaceOverOwner(Gtk::Window &dialog, Gtk::Window *owner) {
+    if (owner)
+        dialog.set_transient_for(*owner);
+    dialog.set_position(Gtk::WIN_POS_CENTER);
+    dialog.set_modal(true);
+}
+
+} // namespace
+
+bool TGtkDialogs::Confirm(const std::string &message) {
+    Gtk::MessageDialog dialog(DisplayText(message), false, Gtk::MESSAGE_QUESTION,
+                              Gtk::BUTTONS_OK_CANCEL, true);
+    dialog.set_title("Confirmation");
+    dialog.set_default_response(Gtk::RESPONSE_OK);
+    PlaceOverOwner(dialog, owner_);
+    return dialog.run() == Gtk::RESPONSE_OK;
+}
+
+void TGtkDialogs::ShowMessage(const std::string &message) {
+    Gtk::MessageDialog dialog(DisplayText(message), false, Gtk::MESSAGE_INFO, Gtk::BUTTONS_OK,
+                              true);
+    dialog.set_title("");
+    PlaceOverOwner(dialog, owner_);
+    dialog.run();
+}
+
+ExceptionChoice TGtkDialogs::ShowException(const std::string &text) {
+    Gtk::MessageDialog dialog(DisplayText(text), false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_NONE,
+                              true);
+    dialog.set_title(DisplayText(ExecutableTitle()));
+    dialog.add_button("Abort", AbortResponse);
+    dialog.add_button(Gtk::Stock::OK, Gtk::RESPONSE_OK);
+    dialog.set_default_response(Gtk::RESPONSE_OK);
+    PlaceOverOwner(dialog, owner_);
+    // Escape and closing the dialog window give other responses: both go on.
+    return dialog.run() == AbortResponse ? ExceptionChoice::Abort : ExceptionChoice::Ok;
+}
+
+std::optional<std::string> TGtkDialogs::ChooseFile(const std::string &initialDir,
+                                                   const std::string &fileName) {
+    Gtk::FileChooserDialog dialog("Open existing file", Gtk::FILE_CHOOSER_ACTION_OPEN);
+    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+    dialog.add_button(Gtk::Stock::OPEN, Gtk::RESPONSE_ACCEPT);
+    dialog.set_default_response(Gtk::RESPONSE_ACCEPT);
+    dialog.set_select_multiple(false);
+    PlaceOverOwner(dialog, owner_);
+    if (!initialDir.empty())
+        dialog.set_current_folder(initialDir);
+    if (!fileName.empty())
+        dialog.set_filename(fileName);
+    if (dialog.run() != Gtk::RESPONSE_ACCEPT)
+        return std::nullopt;
+    return std::string(dialog.get_filename());
+}

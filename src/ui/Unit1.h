@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtkmm.h>
+
+#include "app/ProgramLifecycle.h"
+#include "table/HoldingsTable.h"
+#include "ui/Dialogs.h"
+#include "ui/OpenDialog.h"
+#include "ui/Panel.h"
+#include "ui/StringGrid.h"
+
+// The program's only window: the button bar, the holdings grid and the total
+// line. Each handler hands its work to one routine of the core and then shows
+// the outcome; the window itself holds no rules about the data.
+class TForm1 : public Gtk::Window {
+  public:
+    // Runs FormCreate on the settings and holdings files in programDirectory.
+    // abortProgram is what the exception dialog's Abort does.
+    TForm1(TDialogs &dialogs, const std::string &programDirectory,
+           std::function<void()> abortProgram = EndProgramAtOnce);
+    ~TForm1() override;
+
+    static void EndProgramAtOnce();
+
+    HoldingsTable &Table() { return table_; }
+    const ProgramState &State() const { return state_; }
+
+    // The handlers, public so that a test can press the buttons itself.
+    void FormCreate();
+    // An error leaving it abandons the close.
+    void FormClose();
+    void SaveBtnClick();
+    void AddBtnClick();
+    void DelBtnClick();
+    void CalcBtnClick();
+    void ImportBtnClick();
+    void StringGrid1HeaderClick(bool IsColumn, int Index);
+
+  private:
+    void BuildLayout();
+    void ConnectSignals();
+    // Runs a handler as the event loop would: an open cell editor closed first
+    // and any error that leaves it shown in the exception dialog.
+    bool RunHandler(const std::function<void()> &handler);
+    void ShowException(const std::string &message);
+    bool on_delete_event(GdkEventAny *event) override;
+
+    TDialogs &dialogs_;
+    std::function<void()> abortProgram_;
+    std::string programDirectory_;
+    HoldingsTable table_;
+    ProgramState state_;
+    std::vector<sigc::connection> connections_;
+
+  public:
+    Gtk::VBox Layout;
+    TPanel Panel1;
+    Gtk::Button SaveBtn;
+    Gtk::Button AddBtn;
+    Gtk::Button DelBtn;
+    Gtk::Button CalcBtn;
+    Gtk::Button ImportBtn;
+    TStringGrid StringGrid1;
+    TPanel Panel2;
+    TOpenDialog OpenDialog1;
+};

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "SettingsFileTexts.h"
+#include "TempDirectory.h"
+#include "app/ProgramLifecycle.h"
+#include "files/FileErrors.h"
+#include "table/GridException.h"
+#include "table/HeaderCaptions.h"
+
+namespace {
+
+constexpr int DefaultWidth = 64;
+
+// Every byte is 10 pixels wide, so fitted widths are easy to tell.
+const TextWidthMeasure TenPixelsPerByte = [](const std::string &text) {
+    return static_cast<int>(text.size()) * 10;
+};
+
+// An exclusive lock held on a file through an open file description of its
+// own, as another process would hold it.
+class HeldLock {
+  public:
+    explicit HeldLock(const std::string &path) : fd_(open(path.c_str(), O_RDONLY)) {
+        if (fd_ < 0 || flock(fd_, LOCK_EX) != 0) {
+            ADD_FAILURE() << "cannot lock " << path;
+        }
+    }
+    ~HeldLock() { Release(); }
+    HeldLock(const HeldLock &) = delete;
+    HeldLock &operator=(const HeldLock &) = delete;
+
+    void Release() {
+        if (fd_ >= 0) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+
+  private:
+    int fd_;
+};
+
+class ProgramLifecycleTest : public testing::Test {
+  protected:
+    std::string IniPath() const { return dir_.Path() + "Haruvest.ini"; }
+    std::string CsvPath() const { return dir_.Path() + "Dorvanta.csv"; }
+    void Start() { StartUp(state_, grid_, TenPixelsPerByte, dir_.Path()); }
+
+    bool HasCaptions() const { return grid_.Cells(1, 0) == HeaderCaptions[0]; }
+    bool HasDefaultWidths() const {
+        for (int col = 0; col < ColCount; ++col) {
+            if (grid_.ColWidths(col) != DefaultWidth) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    TempDirectory dir_;
+    ProgramState state_;
+    HoldingsTable grid_{DefaultWidth};
+};
+
+TEST_F(ProgramLifecycleTest, FirstRunShowsCaptionsAndCloseWritesTheDefaults) {
+    Start();
+    EXPECT_EQ(state_.IniPath, IniPath());
+    EXPECT_EQ(state_.CsvPath, CsvPath());
+    EXPECT_EQ(state_.Columns.DividendCol, 35);
+    EXPECT_TRUE(HasCaptions());
+    EXPECT_EQ(grid_.Cells(0, 0), "");
+    EXPECT_EQ(grid_.RowCount(), 5);
+    EXPECT_TRUE(HasDefaultWidths());
+
+    ShutDown(state_);
+    EXPECT_EQ(state_.IniFile, nullptr);
+    EXPECT_EQ(ReadFileBytes(IniPath()), DefaultSettingsText);
+    EXPECT_FALSE(FileExists(CsvPath()));
+}
+
+TEST_F(ProgramLifecycleTest, HoldingsFileIsLoadedAndColumnsFitted) {
+    WriteBytes(CsvPath(), ",A,B\n1,1234,\"見本 商事\"\n");
+    Start();
+    EXPECT_EQ(grid_.RowCount(), 2);
+    EXPECT_EQ(grid_.Cells(1, 0), "A");
+    EXPECT_EQ(grid_.Cells(2, 1), "見本 商事");
+    EXPECT_EQ(grid_.ColWidths(2), 130 + 10);
+    EXPECT_EQ(grid_.ColWidths(8), DefaultWidth + 10);
+}
+
+TEST_F(ProgramLifecycleTest, LinkToTheHoldingsFileCountsAsTheFile) {
+    WriteBytes(dir_.Path() + "elsewhere.csv", ",Z\n");
+    std::filesystem::create_symlink(dir_.Path() + "elsewhere.csv", CsvPath());
+    Start();
+    EXPECT_EQ(grid_.RowCount(), 1);
+    EXPECT_EQ(grid_.Cells(1, 0), "Z");
+}
+
+TEST_F(ProgramLifecycleTest, DirectoryNamedLikeTheHoldingsFileIsNoFile) {
+    std::filesystem::create_directory(CsvPath());
+    Start();
+    EXPECT_TRUE(HasCaptions());
+    EXPECT_TRUE(HasDefaultWidths());
+}
+
+TEST_F(ProgramLifecycleTest, EmptyHoldingsFileLeavesTheTableAsCreated) {
+    WriteBytes(CsvPath(), "");
+    try {
+        Start();
+        ADD_FAILURE() << "no exception";
+    } catch (const EGridException &e) {
+        EXPECT_STREQ(e.what(), "FixedRows can't be > RowCount");
+    }
+    EXPECT_EQ(grid_.RowCount(), 5);
+    EXPECT_FALSE(HasCaptions());
+    EXPECT_TRUE(HasDefaultWidths());
+    // The settings were read before the load failed and are written at close.
+    EXPECT_EQ(state_.Columns.CodeCol, 4);
+    ShutDown(state_);
+    EXPECT_EQ(ReadFileBytes(IniPath()), DefaultSettingsText);
+}
+
+TEST_F(ProgramLifecycleTest, UnreadableSettingsStopTheStartAndAreNotOverwritten) {
+    const std::string settings = "[SBI]\n銘柄No=7\n";
+    WriteBytes(IniPath(), settings);
+    WriteBytes(CsvPath(), ",A\n");
+    {
+        HeldLock lock(IniPath());
+        EXPECT_THROW(Start(), EFOpenError);
+    }
+    EXPECT_EQ(state_.IniPath, IniPath());
+    EXPECT_EQ(state_.CsvPath, CsvPath());
+    EXPECT_EQ(state_.IniFile, nullptr);
+    EXPECT_EQ(state_.Columns.CodeCol, 0);
+    EXPECT_EQ(grid_.RowCount(), 5);
+    EXPECT_FALSE(HasCaptions());
+
+    EXPECT_NO_THROW(ShutDown(state_));
+    EXPECT_EQ(ReadFileBytes(IniPath()), settings);
+}
+
+TEST_F(ProgramLifecycleTest, FailedCloseKeepsTheSettingsForAnotherAttempt) {
+    const std::string settings = "[SBI]\n銘柄No=7\n";
+    WriteBytes(IniPath(), settings);
+    Start();
+    HeldLock lock(IniPath());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            ShutDown(state_);
+            ADD_FAILURE() << "no exception";
+        } catch (const EFCreateError &e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Unable to create file \"" + IniPath() + "\": Try again");
+        }
+        EXPECT_NE(state_.IniFile, nullptr);
+        EXPECT_EQ(ReadFileBytes(IniPath()), settings);
+    }
+    lock.Release();
+    ShutDown(state_);
+    EXPECT_EQ(ReadFileBytes(IniPath()),
+              "[SBI]\n銘柄No=7\n銘柄=5\n保有株数=8\n取得単価=10\n予想1株配当=35\n");
+}
+
+// In a child without the rights of root, so that permission bits count.
+// The exit status is the number of the first check that failed, or 0.
+int CloseInReadOnlyDirectory(const std::string &directory) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        return 1;
+    }
+    ProgramState state;
+    HoldingsTable grid;
+    StartUp(state, grid, TenPixelsPerByte, directory);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            ShutDown(state);
+            return 2;
+        } catch (const EFCreateError &e) {
+            if (std::string(e.what()) !=
+                "Unable to create file \"" + state.IniPath + "\": Permission denied") {
+                return 3;
+            }
+        }
+        if (state.IniFile == nullptr || FileExists(state.IniPath)) {
+            return 4;
+        }
+    }
+    return 0;
+}
+
+TEST_F(ProgramLifecycleTest, CloseInAReadOnlyDirectoryFailsEveryTime) {
+    ASSERT_EQ(chmod(dir_.Path().c_str(), 0555), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        _exit(CloseInReadOnlyDirectory(dir_.Path()));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(ProgramDirectoryTest, IsTheResolvedDirectoryOfThisExecutable) {
+    const std::filesystem::path executable = std::filesystem::canonical("/proc/self/exe");
+    EXPECT_EQ(ProgramDirectory(), executable.parent_path().string() + "/");
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// How the table operations scale: each benchmark runs at two sizes, so a
+// quadratic step shows as a hundredfold time for a tenfold table.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "calc/DividendCalculation.h"
+#include "files/BrokerImport.h"
+#include "files/HoldingsFile.h"
+#include "files/LineFile.h"
+#include "table/HeaderCaptions.h"
+#include "table/RowDeletion.h"
+#include "table/RowInsertion.h"
+#include "table/SortRows.h"
+
+namespace {
+
+HoldingsTable Portfolio(int dataRows) {
+    HoldingsTable grid;
+    grid.SetRowCount(dataRows + 1);
+    SetHeaderCaptions(grid);
+    for (int row = 1; row <= dataRows; ++row) {
+        const int code = 1000 + row % 9000;
+        grid.Cells(0, row) = std::to_string(row);
+        grid.Cells(1, row) = std::to_string(code);
+        grid.Cells(2, row) = "見本 商事 " + std::to_string(row);
+        grid.Cells(3, row) = std::to_string(100 * (1 + row % 17));
+        grid.Cells(4, row) = std::to_string(500 + row % 4000) + ",5";
+        grid.Cells(5, row) = std::to_string(row % 97) + ".5";
+    }
+    return grid;
+}
+
+std::string TempPath(const char *name) {
+    return "/tmp/haruvest-bench-" + std::to_string(getpid()) + "-" + name;
+}
+
+void BM_SaveGridToCsv(benchmark::State &state) {
+    const HoldingsTable grid = Portfolio(state.range(0));
+    const std::string path = TempPath("save.csv");
+    for (auto _ : state)
+        SaveGridToCsv(grid, path);
+    std::remove(path.c_str());
+}
+
+void BM_LoadGridFromCsv(benchmark::State &state) {
+    const std::string path = TempPath("load.csv");
+    SaveGridToCsv(Portfolio(state.range(0)), path);
+    for (auto _ : state) {
+        HoldingsTable grid;
+        LoadGridFromCsv(grid, path);
+        benchmark::DoNotOptimize(grid.RowCount());
+    }
+    std::remove(path.c_str());
+}
+
+void BM_CalculateDividends(benchmark::State &state) {
+    HoldingsTable grid = Portfolio(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalculateDividends(grid));
+}
+
+void BM_SortGridByColumn(benchmark::State &state) {
+    const HoldingsTable source = Portfolio(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        HoldingsTable grid = source;
+        state.ResumeTiming();
+        SortGridByColumn(grid, 5);
+    }
+}
+
+// Adds and then deletes a selection of a thousand rows in the middle.
+void BM_InsertAndDeleteThousandRows(benchmark::State &state) {
+    HoldingsTable grid = Portfolio(state.range(0));
+    const int middle = grid.RowCount() / 2;
+    for (auto _ : state) {
+        grid.MoveTo(1, middle, false);
+        grid.MoveTo(1, middle + 999, true);
+        InsertRowsForSelection(grid);
+        grid.MoveTo(1, middle + 999, false);
+        grid.MoveTo(1, middle, true);
+        DeleteSelectedRows(grid);
+    }
+}
+
+void BM_ImportBrokerFile(benchmark::State &state) {
+    const std::string path = TempPath("broker.csv");
+    LineList lines{"header"};
+    for (int i = 0; i < state.range(0); ++i) {
+        std::string line;
+        for (int field = 0; field < 40; ++field)
+            line += (field ? "," : "") + (field == 10 ? "\"1,234\"" : "f" + std::to_string(field));
+        lines.push_back(line);
+    }
+    WriteLineFile(path, lines);
+    const BrokerColumns columns{4, 5, 8, 10, 35};
+    for (auto _ : state) {
+        HoldingsTable grid;
+        ImportBrokerFile(grid, path, columns);
+        benchmark::DoNotOptimize(grid.RowCount());
+    }
+    std::remove(path.c_str());
+}
+
+} // namespace
+
+BENCHMARK(BM_SaveGridToCsv)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGridFromCsv)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalculateDividends)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortGridByColumn)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertAndDeleteThousandRows)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBrokerFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,149 @@
+#include "files/HoldingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include "Outcome.h"
+#include "TempDir.h"
+#include "table/HeaderCaptions.h"
+
+namespace {
+
+class HoldingsFileTest : public testing::Test {
+  protected:
+    std::vector<TableRow> RowsOf(const HoldingsTable &table) {
+        std::vector<TableRow> rows;
+        for (int row = 0; row < table.RowCount(); ++row)
+            rows.push_back(table.Rows(row));
+        return rows;
+    }
+
+    TempDir dir;
+    std::string path = dir.File("Dorvanta.csv");
+    HoldingsTable grid;
+};
+
+TEST_F(HoldingsFileTest, NewTableSavesTheFiveLines) {
+    SetHeaderCaptions(grid);
+    SaveGridToCsv(grid, path);
+    EXPECT_EQ(ReadBytes(path), ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%\n"
+                               ",,,,,,,,\n"
+                               ",,,,,,,,\n"
+                               ",,,,,,,,\n"
+                               ",,,,,,,,\n");
+}
+
+TEST_F(HoldingsFileTest, RowTextQuotesOnlyWhatNeedsIt) {
+    grid.Rows(1) = {"1", "1234", "見本 商事", "100", "2,500", "60", "", "", ""};
+    EXPECT_EQ(RowTextOf(grid, 1), "1,1234,\"見本 商事\",100,\"2,500\",60,,,");
+}
+
+TEST_F(HoldingsFileTest, ReplaceRowClearsItAndTakesNineFieldsAtMost) {
+    grid.Rows(2) = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
+    ReplaceRowFromText(grid, 2, "1,2");
+    EXPECT_EQ(grid.Rows(2), (TableRow{"1", "2"}));
+
+    ReplaceRowFromText(grid, 2, "0,1,2,3,4,5,6,7,8,9,10");
+    EXPECT_EQ(grid.Rows(2), (TableRow{"0", "1", "2", "3", "4", "5", "6", "7", "8"}));
+
+    ReplaceRowFromText(grid, 2, "   ");
+    EXPECT_EQ(grid.Rows(2), TableRow{});
+}
+
+TEST_F(HoldingsFileTest, UnquotedNameWithASpaceShiftsTheLaterFields) {
+    ReplaceRowFromText(grid, 1, "1,1234,見本 商事,100,2500,60,a,b,c");
+    EXPECT_EQ(grid.Rows(1), (TableRow{"1", "1234", "見本", "商事", "100", "2500", "60", "a", "b"}));
+}
+
+TEST_F(HoldingsFileTest, SaveThenLoadGivesBackAwkwardCells) {
+    HoldingsTable saved;
+    saved.SetRowCount(4);
+    saved.Rows(0) = {"corner",     "銘柄No", "a,b",
+                     "\"quoted\"", " lead",  "trail ",
+                     "tab\there",  "\"",     std::string("nul\0byte", 8)};
+    saved.Rows(1) = {"1", "", ",", "\"\"", "x\x7F", "\xFF\x80", "見本 商事", "  ", "2,500"};
+    saved.Rows(3) = {"", "", "", "", "", "", "", "", "last"};
+    SaveGridToCsv(saved, path);
+
+    LoadGridFromCsv(grid, path);
+    EXPECT_EQ(RowsOf(grid), RowsOf(saved));
+}
+
+TEST_F(HoldingsFileTest, LoadShrinksTheTableAndReplacesEveryText) {
+    grid.SetRowCount(8);
+    for (int row = 0; row < grid.RowCount(); ++row)
+        grid.Rows(row).fill("old");
+    WriteBytes(path, "h0,h1\n1,x\n");
+
+    LoadGridFromCsv(grid, path);
+    EXPECT_EQ(RowsOf(grid), (std::vector<TableRow>{{"h0", "h1"}, {"1", "x"}}));
+}
+
+TEST_F(HoldingsFileTest, MarksAndLineBreaksLoadAlike) {
+    // ",銘柄\n1,見本" in UTF-16LE (銘 9298, 柄 67C4, 見 898B, 本 672C).
+    static const char utf16[] = "\xFF\xFE,\0\x98\x92\xC4\x67\n\0"
+                                "1\0,\0\x8B\x89\x2C\x67";
+    const std::vector<TableRow> expected{{"", "銘柄"}, {"1", "見本"}};
+    const std::vector<std::string> files{
+        ",銘柄\n1,見本\n",
+        ",銘柄\r\n1,見本",
+        "\xEF\xBB\xBF,銘柄\r1,見本\r\n",
+        std::string(utf16, sizeof utf16 - 1),
+    };
+    for (const std::string &bytes : files) {
+        WriteBytes(path, bytes);
+        LoadGridFromCsv(grid, path);
+        EXPECT_EQ(RowsOf(grid), expected);
+        SaveGridToCsv(grid, path);
+        EXPECT_EQ(ReadBytes(path), ",銘柄,,,,,,,\n1,見本,,,,,,,\n");
+    }
+}
+
+TEST_F(HoldingsFileTest, OneLineFileGivesTheCaptionRowOnly) {
+    WriteBytes(path, ",銘柄No,銘柄");
+    LoadGridFromCsv(grid, path);
+    EXPECT_EQ(RowsOf(grid), (std::vector<TableRow>{{"", "銘柄No", "銘柄"}}));
+}
+
+TEST_F(HoldingsFileTest, SingleLfGivesOneEmptyRow) {
+    grid.Rows(0).fill("old");
+    WriteBytes(path, "\n");
+    LoadGridFromCsv(grid, path);
+    EXPECT_EQ(RowsOf(grid), std::vector<TableRow>(1));
+}
+
+class UnloadableFileTest : public HoldingsFileTest {
+  protected:
+    void SetUp() override {
+        SetHeaderCaptions(grid);
+        grid.Rows(2)[1] = "1234";
+        before = RowsOf(grid);
+    }
+    std::vector<TableRow> before;
+};
+
+TEST_F(UnloadableFileTest, ZeroByteFileLeavesTheTableUnchanged) {
+    for (const std::string bytes : {"", "\xEF\xBB\xBF", "\xFF\xFE"}) {
+        WriteBytes(path, bytes);
+        EXPECT_EQ(OutcomeOf([&] { LoadGridFromCsv(grid, path); }),
+                  "EGridException: FixedRows can't be > RowCount");
+        EXPECT_EQ(RowsOf(grid), before);
+    }
+}
+
+TEST_F(UnloadableFileTest, MissingFileLeavesTheTableUnchanged) {
+    EXPECT_EQ(OutcomeOf([&] { LoadGridFromCsv(grid, path); }),
+              "EFOpenError: Unable to open file \"" + path + "\": No such file or directory");
+    EXPECT_EQ(RowsOf(grid), before);
+}
+
+TEST_F(HoldingsFileTest, LineBreakInACellSplitsTheRowOnLoading) {
+    grid.SetRowCount(2);
+    grid.Rows(1) = {"1", "a\nb", "c"};
+    SaveGridToCsv(grid, path);
+    EXPECT_EQ(ReadBytes(path), ",,,,,,,,\n1,\"a\nb\",c,,,,,,\n");
+
+    LoadGridFromCsv(grid, path);
+    EXPECT_EQ(RowsOf(grid), (std::vector<TableRow>{{}, {"1", "a"}, {"b\"", "c"}}));
+}
+
+} // namespace

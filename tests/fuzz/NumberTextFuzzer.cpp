@@ -1,0 +1,63 @@
+// Feeds arbitrary bytes to the number reader and, read as a double, to the
+// three writing rules; checks the properties every input must keep.
+#include "calc/NumberText.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+bool SameValue(Extended a, Extended b) {
+    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+}
+
+void Require(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+void ReadText(std::string_view text) {
+    const Extended orDefault = ParseNumberOr(text, 42);
+    try {
+        Require(SameValue(ParseNumber(text), orDefault));
+    } catch (const ConversionError &error) {
+        Require(orDefault == 42);
+        // what() ends at the first NUL byte the text may hold.
+        const std::string expected = "\"" + std::string(text) + "\" is an invalid float";
+        Require(error.what() == expected.substr(0, expected.find('\0')));
+    }
+}
+
+void WriteValue(double value) {
+    const std::string general = FormatGeneral(value);
+    // The calculation reads its own column 6 back; every such text must parse,
+    // and to the same text again unless it grew past the double range.
+    const auto reread = static_cast<double>(ParseNumber(general));
+    if (!std::isinf(reread) || std::isinf(value)) {
+        Require(FormatGeneral(reread) == general);
+    }
+    for (int decimals : {1, 2}) {
+        const std::string fixed = FormatFixed(value, decimals);
+        Require(fixed.size() <= 255);
+        ParseNumber(fixed);
+    }
+    const std::string grouped = FormatGrouped(value);
+    Require(!grouped.empty() && grouped.size() <= 26);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    ReadText(std::string_view(reinterpret_cast<const char *>(data), size));
+    if (size >= sizeof(double)) {
+        double value = 0;
+        std::memcpy(&value, data, sizeof value);
+        WriteValue(value);
+    }
+    return 0;
+}

@@ -1,0 +1,166 @@
+#include "table/HoldingsTable.h"
+
+#include <gtest/gtest.h>
+
+#include "table/AutoSizeGridColumns.h"
+#include "table/GridException.h"
+#include "table/HeaderCaptions.h"
+#include "table/RenumberRows.h"
+
+namespace {
+
+TEST(HoldingsTable, NewTableHasCaptionRowAndFourEmptyDataRows) {
+    HoldingsTable grid;
+    EXPECT_EQ(grid.RowCount(), 5);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.Selection(), (GridRect{1, 1, 8, 1}));
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < ColCount; ++col)
+            EXPECT_EQ(grid.Cells(col, row), "");
+}
+
+TEST(HoldingsTable, SetHeaderCaptionsFillsColumnsOneToEightOnly) {
+    HoldingsTable grid;
+    grid.Cells(0, 0) = "corner";
+    SetHeaderCaptions(grid);
+    const char *expected[] = {"corner", "銘柄No", "銘柄", "保有株数", "取得単価",
+                              "予想1株配当", "予想配当", "利回り", "割合%"};
+    for (int col = 0; col < ColCount; ++col)
+        EXPECT_EQ(grid.Cells(col, 0), expected[col]);
+    for (int row = 1; row < grid.RowCount(); ++row)
+        EXPECT_EQ(grid.Cells(0, row), "");
+}
+
+TEST(HoldingsTable, GrowingFromCaptionRowAloneMakesRowOneCurrent) {
+    HoldingsTable grid;
+    grid.SetRowCount(1);
+    EXPECT_EQ(grid.Row(), 0);
+    EXPECT_EQ(grid.Selection(), (GridRect{1, 0, 8, 0}));
+    grid.SetRowCount(2);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Selection(), (GridRect{1, 1, 8, 1}));
+}
+
+TEST(HoldingsTable, ShrinkingPullsCurrentRowToNewLastRowAndDropsTexts) {
+    HoldingsTable grid;
+    grid.MoveTo(3, 4, false);
+    grid.Cells(2, 4) = "gone";
+    grid.SetRowCount(3);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 3);
+    grid.SetRowCount(5);
+    EXPECT_EQ(grid.Cells(2, 4), "");
+    EXPECT_EQ(grid.Row(), 2);
+}
+
+TEST(HoldingsTable, ChangingRowCountResetsSelectionToCurrentRow) {
+    HoldingsTable grid;
+    grid.MoveTo(1, 1, false);
+    grid.MoveTo(1, 3, true);
+    EXPECT_EQ(grid.Selection(), (GridRect{1, 1, 8, 3}));
+    grid.SetRowCount(8);
+    EXPECT_EQ(grid.Selection(), (GridRect{1, 3, 8, 3}));
+}
+
+TEST(HoldingsTable, SameRowCountChangesNothing) {
+    HoldingsTable grid;
+    grid.MoveTo(1, 2, false);
+    grid.MoveTo(1, 4, true);
+    grid.SetRowCount(5);
+    EXPECT_EQ(grid.Selection(), (GridRect{1, 2, 8, 4}));
+}
+
+TEST(HoldingsTable, RowCountZeroIsRefusedBeforeAnythingChanges) {
+    HoldingsTable grid;
+    grid.Cells(2, 3) = "kept";
+    grid.MoveTo(1, 3, false);
+    try {
+        grid.SetRowCount(0);
+        FAIL() << "expected EGridException";
+    } catch (const EGridException &e) {
+        EXPECT_STREQ(e.what(), "FixedRows can't be > RowCount");
+    }
+    EXPECT_EQ(grid.RowCount(), 5);
+    EXPECT_EQ(grid.Cells(2, 3), "kept");
+    EXPECT_EQ(grid.Row(), 3);
+}
+
+TEST(HoldingsTable, SelectionFollowsAnchorInBothDirections) {
+    HoldingsTable grid;
+    grid.SetRowCount(10);
+    grid.MoveTo(2, 6, false);
+    grid.MoveTo(2, 3, true);
+    EXPECT_EQ(grid.Selection(), (GridRect{1, 3, 8, 6}));
+    EXPECT_EQ(grid.Row(), 3);
+    grid.MoveTo(2, 8, true);
+    EXPECT_EQ(grid.Selection(), (GridRect{1, 6, 8, 8}));
+    grid.SelectCurrentCell();
+    EXPECT_EQ(grid.Selection(), (GridRect{2, 8, 2, 8}));
+    EXPECT_EQ(grid.Row(), 8);
+}
+
+TEST(HoldingsTable, CopyingARowCopiesTheNumberCellToo) {
+    HoldingsTable grid;
+    RenumberRows(grid);
+    grid.Cells(2, 1) = "name";
+    grid.CopyRow(1, 3);
+    EXPECT_EQ(grid.Cells(0, 3), "1");
+    EXPECT_EQ(grid.Cells(2, 3), "name");
+    grid.ClearRow(1);
+    for (int col = 0; col < ColCount; ++col)
+        EXPECT_EQ(grid.Cells(col, 1), "");
+}
+
+TEST(HoldingsTable, RenumberRowsWritesOneToLastAndLeavesCaptionRow) {
+    HoldingsTable grid;
+    grid.SetRowCount(12);
+    RenumberRows(grid);
+    EXPECT_EQ(grid.Cells(0, 0), "");
+    EXPECT_EQ(grid.Cells(0, 1), "1");
+    EXPECT_EQ(grid.Cells(0, 11), "11");
+    grid.SetRowCount(1);
+    RenumberRows(grid);
+    EXPECT_EQ(grid.Cells(0, 0), "");
+}
+
+TEST(HoldingsTable, MoveRowShiftsRowsBetweenAndCurrentFollowsItsHolding) {
+    HoldingsTable grid;
+    RenumberRows(grid);
+    grid.MoveTo(1, 3, false);
+    grid.MoveRow(3, 1);
+    EXPECT_EQ(grid.Cells(0, 1), "3");
+    EXPECT_EQ(grid.Cells(0, 2), "1");
+    EXPECT_EQ(grid.Cells(0, 3), "2");
+    EXPECT_EQ(grid.Row(), 1);
+    grid.MoveTo(1, 2, false);
+    grid.MoveRow(1, 4);
+    EXPECT_EQ(grid.Cells(0, 4), "3");
+    EXPECT_EQ(grid.Cells(0, 1), "1");
+    EXPECT_EQ(grid.Row(), 1);
+}
+
+// One pixel per byte keeps the expected widths readable.
+int ByteWidth(const std::string &text) { return static_cast<int>(text.size()); }
+
+TEST(AutoSizeGridColumns, NeverNarrowerThanDefaultPlusTen) {
+    HoldingsTable grid(20);
+    grid.Cells(1, 2) = "short";
+    AutoSizeGridColumns(grid, ByteWidth);
+    for (int col = 0; col < ColCount; ++col)
+        EXPECT_EQ(grid.ColWidths(col), 30);
+}
+
+TEST(AutoSizeGridColumns, WidestTextIncludingCaptionRowWins) {
+    HoldingsTable grid(20);
+    grid.Cells(3, 0) = std::string(40, 'c');
+    grid.Cells(5, 4) = std::string(25, 'd');
+    grid.Cells(0, 1) = std::string(21, 'n');
+    AutoSizeGridColumns(grid, ByteWidth);
+    EXPECT_EQ(grid.ColWidths(3), 50);
+    EXPECT_EQ(grid.ColWidths(5), 35);
+    EXPECT_EQ(grid.ColWidths(0), 31);
+    EXPECT_EQ(grid.ColWidths(1), 30);
+}
+
+} // namespace

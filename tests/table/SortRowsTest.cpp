@@ -1,0 +1,104 @@
+#include "table/SortRows.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "table/RenumberRows.h"
+
+namespace {
+
+// A table whose column 3 holds the keys and column 2 the original row number,
+// so that the order after a sort shows where each row went.
+HoldingsTable TableWithKeys(const std::vector<std::string> &keys) {
+    HoldingsTable grid;
+    grid.SetRowCount(static_cast<int>(keys.size()) + 1);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        grid.Cells(3, i + 1) = keys[i];
+        grid.Cells(2, i + 1) = "row" + std::to_string(i + 1);
+    }
+    return grid;
+}
+
+std::vector<std::string> Column(const HoldingsTable &grid, int col) {
+    std::vector<std::string> texts;
+    for (int row = 1; row < grid.RowCount(); ++row)
+        texts.push_back(grid.Cells(col, row));
+    return texts;
+}
+
+struct SortCase {
+    std::string Name;
+    std::vector<std::string> Keys;
+    std::vector<std::string> Expected;
+};
+
+class SortOrder : public testing::TestWithParam<SortCase> {};
+
+TEST_P(SortOrder, RowsEndInTheMergeOrder) {
+    HoldingsTable grid = TableWithKeys(GetParam().Keys);
+    SortGridByColumn(grid, 3);
+    EXPECT_EQ(Column(grid, 3), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SortOrder,
+    testing::Values(
+        SortCase{"Descending", {"100", "2000", "50"}, {"2000", "100", "50"}},
+        SortCase{"TextsAndCommasAreZero",
+                 {"abc", "5", "", "-1", "1,200", "0"},
+                 {"5", "abc", "", "1,200", "0", "-1"}},
+        SortCase{"Infinities", {"1e300", "-inf", "inf", "-1e300"}, {"inf", "1e300", "-1e300", "-inf"}},
+        SortCase{"ExtendedPrecisionTellsApartWhatDoublesCannot",
+                 {"1e400", "1", "1e500", "1.0000000000000000001"},
+                 {"1e500", "1e400", "1.0000000000000000001", "1"}},
+        SortCase{"NanBetweenStays", {"1", "nan", "2"}, {"1", "nan", "2"}},
+        SortCase{"NanAfterMerge", {"3", "nan", "5", "4"}, {"5", "4", "3", "nan"}},
+        SortCase{"NanFirstSort", {"0", "nan", "1", "0", "0", "1"}, {"1", "0", "nan", "1", "0", "0"}},
+        SortCase{"NanSecondSort", {"1", "0", "nan", "1", "0", "0"}, {"1", "1", "0", "nan", "0", "0"}}),
+    [](const testing::TestParamInfo<SortCase> &info) { return info.param.Name; });
+
+TEST(SortGridByColumn, EqualKeysKeepTheirOrder) {
+    HoldingsTable grid = TableWithKeys({"0", "5", "0", "-1", "5"});
+    SortGridByColumn(grid, 3);
+    EXPECT_EQ(Column(grid, 2),
+              (std::vector<std::string>{"row2", "row5", "row1", "row3", "row4"}));
+}
+
+TEST(SortGridByColumn, WholeRowsMoveWithTheirKeys) {
+    HoldingsTable grid = TableWithKeys({"1", "3", "2"});
+    RenumberRows(grid);
+    grid.Cells(8, 2) = "share of 3";
+    SortGridByColumn(grid, 3);
+    EXPECT_EQ(Column(grid, 0), (std::vector<std::string>{"2", "3", "1"}));
+    EXPECT_EQ(grid.Cells(8, 1), "share of 3");
+}
+
+TEST(SortGridByColumn, NumberColumnReversesANumberedTable) {
+    HoldingsTable grid = TableWithKeys({"a", "b", "c", "d"});
+    RenumberRows(grid);
+    SortGridByColumn(grid, 0);
+    EXPECT_EQ(Column(grid, 2), (std::vector<std::string>{"row4", "row3", "row2", "row1"}));
+}
+
+TEST(SortGridByColumn, CurrentCellAndSelectionKeepTheirIndexes) {
+    HoldingsTable grid = TableWithKeys({"1", "2", "3", "4"});
+    grid.MoveTo(5, 2, false);
+    grid.MoveTo(5, 3, true);
+    SortGridByColumn(grid, 3);
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(grid.Col(), 5);
+    EXPECT_EQ(grid.Selection(), (GridRect{1, 2, 8, 3}));
+}
+
+TEST(SortGridByColumn, TableWithoutDataRowsIsLeftAlone) {
+    HoldingsTable grid;
+    grid.SetRowCount(1);
+    grid.Cells(1, 0) = "caption";
+    SortGridByColumn(grid, 1);
+    EXPECT_EQ(grid.RowCount(), 1);
+    EXPECT_EQ(grid.Cells(1, 0), "caption");
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <gtkmm.h>
+
+#include "table/HoldingsTable.h"
+#include "ui/StringGrid.h"
+
+// A shown window holding the grid (and a button after it in the focus
+// chain), with events delivered the way the X server would deliver them.
+class GridTestWindow {
+  public:
+    explicit GridTestWindow(HoldingsTable &table, int width = 520, int height = 300);
+
+    // Runs the main loop until nothing is pending, redraws included.
+    void Settle();
+
+    void Press(int x, int y, guint button = 1, guint state = 0);
+    void Release(int x, int y, guint button = 1, guint state = 0);
+    void Motion(int x, int y, guint state = GDK_BUTTON1_MASK);
+    void Click(int x, int y, guint state = 0);
+    void ClickCell(int col, int row, guint state = 0);
+    void Key(guint keyval, guint state = 0);
+    void Type(gunichar character);
+    void Wheel(GdkScrollDirection direction);
+
+    // The centre of a cell on the canvas, at the current scroll position.
+    int CellX(int col) const;
+    int CellY(int row) const;
+
+    Gtk::Window Window;
+    Gtk::VBox Box;
+    TStringGrid Grid;
+    Gtk::Button After;
+
+  private:
+    GdkEvent *NewButtonEvent(GdkEventType type, int x, int y, guint button, guint state);
+};

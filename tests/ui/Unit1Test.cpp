@@ -1,0 +1,388 @@
+#include "ui/Unit1.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "FakeDialogs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const NewTableFile =
+    ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%\n"
+    ",,,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n";
+
+const char *const DefaultIni = "[SBI]\n銘柄No=4\n銘柄=5\n保有株数=8\n取得単価=10\n予想1株配当=35\n";
+
+const char *const DialogLines =
+    "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
+
+void ProcessEvents() {
+    while (Gtk::Main::events_pending())
+        Gtk::Main::iteration(false);
+}
+
+// Waits for the X server to carry out a request, such as a resize, whose
+// answer comes back as events.
+template <typename Predicate> bool WaitUntil(Predicate done) {
+    const gint64 end = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+    while (!done() && g_get_monotonic_time() < end) {
+        gdk_flush();
+        if (Gtk::Main::events_pending())
+            Gtk::Main::iteration(false);
+        else
+            g_usleep(1000);
+    }
+    return done();
+}
+
+std::string ReadFile(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A broker line with the five default fields set and 36 fields in all.
+std::string BrokerLine(const std::string &code, const std::string &name, const std::string &shares,
+                       const std::string &price, const std::string &dividend) {
+    std::vector<std::string> fields(36);
+    fields[4] = code;
+    fields[5] = name;
+    fields[8] = shares;
+    fields[10] = price;
+    fields[35] = dividend;
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        line += (i ? "," : "") + fields[i];
+    return line + "\n";
+}
+
+class Unit1Test : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "haruvest-window-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        Directory = fs::path(pattern);
+    }
+    void TearDown() override {
+        Form.reset();
+        fs::remove_all(Directory);
+    }
+
+    TForm1 &Create() { return CreateIn(Directory.string() + "/"); }
+    TForm1 &CreateIn(const std::string &programDirectory) {
+        Form = std::make_unique<TForm1>(Dialogs, programDirectory, [this] { ++Aborts; });
+        return *Form;
+    }
+
+    // Delivers a close request as the window manager's close button does.
+    bool RequestClose() {
+        Form->show();
+        ProcessEvents();
+        GdkEvent *event = gdk_event_new(GDK_DELETE);
+        event->any.window = static_cast<GdkWindow *>(g_object_ref(Form->get_window()->gobj()));
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+        ProcessEvents();
+        return !Form->get_visible();
+    }
+
+    fs::path Directory;
+    FakeDialogs Dialogs;
+    std::unique_ptr<TForm1> Form;
+    int Aborts = 0;
+};
+
+TEST_F(Unit1Test, LaysOutTheWindowAtNinetySixDpi) {
+    TForm1 &form = Create();
+    form.show();
+    ProcessEvents();
+    EXPECT_EQ(form.get_title(), "Haruvest");
+    int width = 0;
+    int height = 0;
+    form.get_size(width, height);
+    EXPECT_EQ(width, 691);
+    EXPECT_EQ(height, 582);
+    EXPECT_EQ(form.Panel1.get_allocation().get_height(), 50);
+    EXPECT_EQ(form.Panel2.get_allocation().get_height(), 50);
+    EXPECT_EQ(form.Panel2.get_allocation().get_y(), 582 - 50);
+    EXPECT_EQ(form.StringGrid1.get_allocation().get_y(), 50);
+    EXPECT_EQ(form.StringGrid1.get_allocation().get_height(), 582 - 100);
+    EXPECT_EQ(form.Panel1.Caption(), "");
+    EXPECT_EQ(form.Panel2.Caption(), "合計");
+
+    struct Expected {
+        Gtk::Button *button;
+        const char *text;
+        const char *hint;
+        int left;
+    };
+    const Expected buttons[] = {
+        {&form.SaveBtn, "保存", "Dorvanta.csvとして保存", 16},
+        {&form.AddBtn, "追加", "一行追加", 112},
+        {&form.DelBtn, "削除", "一行削除", 192},
+        {&form.CalcBtn, "計算", "", 304},
+        {&form.ImportBtn, "読み込み", "持ち株情報読み込み", 408},
+    };
+    for (const auto &b : buttons) {
+        SCOPED_TRACE(b.text);
+        EXPECT_EQ(b.button->get_label(), b.text);
+        EXPECT_EQ(b.button->get_tooltip_text(), b.hint);
+        const Gtk::Allocation place = b.button->get_allocation();
+        EXPECT_EQ(place.get_x(), b.left);
+        EXPECT_EQ(place.get_y(), 8);
+        EXPECT_EQ(place.get_width(), 75);
+        EXPECT_EQ(place.get_height(), 35);
+    }
+    // Default column width 64 at 96 dpi, before any autosize.
+    EXPECT_EQ(form.Table().ColWidths(3), 64);
+    EXPECT_EQ(Dialogs.Owner, &form);
+}
+
+TEST_F(Unit1Test, ResizingGivesAllTheNewSpaceToTheGrid) {
+    TForm1 &form = Create();
+    form.show();
+    ProcessEvents();
+    form.resize(900, 800);
+    ASSERT_TRUE(WaitUntil([&] { return form.Panel2.get_allocation().get_width() == 900; }));
+    EXPECT_EQ(form.Panel1.get_allocation().get_height(), 50);
+    EXPECT_EQ(form.Panel2.get_allocation().get_height(), 50);
+    EXPECT_EQ(form.StringGrid1.get_allocation().get_height(), 800 - 100);
+    EXPECT_EQ(form.Panel2.get_allocation().get_width(), 900);
+}
+
+TEST_F(Unit1Test, StartsWithCaptionsWhenThereIsNoHoldingsFile) {
+    TForm1 &form = Create();
+    EXPECT_TRUE(Dialogs.Exceptions.empty());
+    EXPECT_EQ(form.State().CsvPath, (Directory / "Dorvanta.csv").string());
+    EXPECT_EQ(form.State().IniPath, (Directory / "Haruvest.ini").string());
+    EXPECT_EQ(form.Table().RowCount(), 5);
+    EXPECT_EQ(form.Table().Cells(1, 0), "銘柄No");
+    EXPECT_EQ(form.Table().Cells(8, 0), "割合%");
+    EXPECT_EQ(form.State().Columns.DividendCol, 35);
+}
+
+TEST_F(Unit1Test, LoadsTheHoldingsFileAndFitsTheColumns) {
+    WriteFile(Directory / "Dorvanta.csv",
+              ",銘柄No,銘柄\n1,1234,とても長い銘柄の名前がここにある株式会社\n");
+    TForm1 &form = Create();
+    EXPECT_TRUE(Dialogs.Exceptions.empty());
+    EXPECT_EQ(form.Table().RowCount(), 2);
+    EXPECT_EQ(form.Table().Cells(2, 1), "とても長い銘柄の名前がここにある株式会社");
+    EXPECT_EQ(form.Table().ColWidths(2),
+              form.StringGrid1.MeasureText("とても長い銘柄の名前がここにある株式会社") + 10);
+    EXPECT_EQ(form.Table().ColWidths(8), 64 + 10);
+}
+
+TEST_F(Unit1Test, AnErrorDuringCreationIsShownAndTheWindowStillOpens) {
+    WriteFile(Directory / "Dorvanta.csv", "");
+    TForm1 &form = Create();
+    ASSERT_EQ(Dialogs.Exceptions.size(), 1u);
+    EXPECT_EQ(Dialogs.Exceptions[0], std::string("FixedRows can't be > RowCount.") + DialogLines);
+    EXPECT_EQ(form.Table().RowCount(), 5);
+    EXPECT_EQ(form.Table().Cells(1, 0), "");
+    form.show();
+    ProcessEvents();
+    EXPECT_TRUE(form.get_visible());
+    // The positions were read before the failing load.
+    EXPECT_EQ(form.State().Columns.CodeCol, 4);
+}
+
+TEST_F(Unit1Test, SaveWritesTheTableBesideTheProgram) {
+    TForm1 &form = Create();
+    form.SaveBtn.clicked();
+    EXPECT_TRUE(Dialogs.Exceptions.empty());
+    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), NewTableFile);
+}
+
+TEST_F(Unit1Test, AFailedSaveIsShownAndTheProgramGoesOn) {
+    // A directory of that name is no holdings file at start, and cannot be
+    // written over by the save.
+    fs::create_directory(Directory / "Dorvanta.csv");
+    TForm1 &form = Create();
+    EXPECT_EQ(form.Table().Cells(1, 0), "銘柄No");
+    form.SaveBtn.clicked();
+    ASSERT_EQ(Dialogs.Exceptions.size(), 1u);
+    EXPECT_EQ(Dialogs.Exceptions[0], "Unable to create file \"" +
+                                         (Directory / "Dorvanta.csv").string() +
+                                         "\": Is a directory." + DialogLines);
+    EXPECT_EQ(Aborts, 0);
+    form.AddBtn.clicked();
+    EXPECT_EQ(form.Table().RowCount(), 6);
+}
+
+TEST_F(Unit1Test, AbortInTheExceptionDialogEndsTheProgram) {
+    fs::create_directory(Directory / "Dorvanta.csv");
+    TForm1 &form = Create();
+    Dialogs.ExceptionAnswer = ExceptionChoice::Abort;
+    form.SaveBtn.clicked();
+    EXPECT_EQ(Aborts, 1);
+}
+
+TEST_F(Unit1Test, ClosingWritesTheSettingsAndEndsTheWindow) {
+    Create();
+    EXPECT_TRUE(RequestClose());
+    EXPECT_TRUE(Dialogs.Exceptions.empty());
+    EXPECT_EQ(ReadFile(Directory / "Haruvest.ini"), DefaultIni);
+    EXPECT_FALSE(fs::exists(Directory / "Dorvanta.csv"));
+}
+
+TEST_F(Unit1Test, AFailedCloseKeepsTheWindowOpen) {
+    // Nothing can be created in a directory that does not exist.
+    const std::string missing = (Directory / "gone").string() + "/";
+    CreateIn(missing);
+    EXPECT_TRUE(Dialogs.Exceptions.empty());
+    EXPECT_FALSE(RequestClose());
+    ASSERT_EQ(Dialogs.Exceptions.size(), 1u);
+    EXPECT_EQ(Dialogs.Exceptions[0], "Unable to create file \"" + missing +
+                                         "Haruvest.ini\": No such file or directory." +
+                                         DialogLines);
+    // Every later attempt fails the same way.
+    EXPECT_FALSE(RequestClose());
+    EXPECT_EQ(Dialogs.Exceptions.size(), 2u);
+}
+
+TEST_F(Unit1Test, AddInsertsAsManyRowsAsAreSelected) {
+    TForm1 &form = Create();
+    form.Table().MoveTo(1, 2, false);
+    form.Table().MoveTo(1, 3, true);
+    form.AddBtn.clicked();
+    EXPECT_EQ(form.Table().RowCount(), 7);
+    EXPECT_EQ(form.Table().Cells(0, 6), "6");
+    EXPECT_EQ(form.Table().Selection(), (GridRect{1, 3, 1, 3}));
+    EXPECT_TRUE(Dialogs.Confirmations.empty());
+}
+
+TEST_F(Unit1Test, DeleteAsksFirstAndDeletesOnlyWhenConfirmed) {
+    TForm1 &form = Create();
+    form.Table().Cells(2, 1) = "first";
+    form.Table().Cells(2, 2) = "second";
+    form.Table().MoveTo(1, 1, false);
+
+    Dialogs.ConfirmAnswer = false;
+    form.DelBtn.clicked();
+    EXPECT_EQ(form.Table().RowCount(), 5);
+    EXPECT_EQ(form.Table().Cells(2, 1), "first");
+    EXPECT_EQ(form.Table().Cells(0, 1), "");
+
+    Dialogs.ConfirmAnswer = true;
+    form.DelBtn.clicked();
+    EXPECT_EQ(form.Table().RowCount(), 4);
+    EXPECT_EQ(form.Table().Cells(2, 1), "second");
+    EXPECT_EQ(form.Table().Cells(0, 1), "1");
+    ASSERT_EQ(Dialogs.Confirmations.size(), 2u);
+    EXPECT_EQ(Dialogs.Confirmations[1], "選択行を削除しますか？");
+}
+
+TEST_F(Unit1Test, ACaptionClickSortsAndRenumbersANumberCellClickDoesNothing) {
+    TForm1 &form = Create();
+    const char *shares[] = {"100", "2000", "50", "7"};
+    for (int row = 1; row <= 4; ++row)
+        form.Table().Cells(3, row) = shares[row - 1];
+
+    form.StringGrid1.signal_header_click().emit(false, 3);
+    EXPECT_EQ(form.Table().Cells(3, 1), "100");
+    EXPECT_EQ(form.Table().Cells(0, 1), "");
+
+    form.StringGrid1.signal_header_click().emit(true, 3);
+    const char *sorted[] = {"2000", "100", "50", "7"};
+    for (int row = 1; row <= 4; ++row) {
+        EXPECT_EQ(form.Table().Cells(3, row), sorted[row - 1]);
+        EXPECT_EQ(form.Table().Cells(0, row), std::to_string(row));
+    }
+}
+
+TEST_F(Unit1Test, CalculateShowsTheTotalOnTheBottomLine) {
+    TForm1 &form = Create();
+    form.Table().SetRowCount(3);
+    form.Table().Rows(1) = TableRow{"1", "1234", "見本", "100", "2,500", "60", "", "", ""};
+    form.Table().Rows(2) = TableRow{"2", "5678", "例", "200", "1,234", " 35.5 ", "", "", ""};
+    form.CalcBtn.clicked();
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_TRUE(Dialogs.Exceptions.empty());
+    EXPECT_EQ(form.Panel2.Caption(), "合計配当金額 = 13,100");
+    EXPECT_EQ(form.Table().Rows(2),
+              (TableRow{"2", "5678", "例", "200", "1,234", "35.5", "7100", "2.88", "54.2"}));
+}
+
+TEST_F(Unit1Test, ACalculationThatStopsShowsItsOwnMessageAndKeepsTheTotalLine) {
+    TForm1 &form = Create();
+    form.Table().SetRowCount(3);
+    form.Table().Rows(1) = TableRow{"1", "1234", "見本", "1,000", "2,500", "60", "", "", ""};
+    form.CalcBtn.clicked();
+    EXPECT_TRUE(Dialogs.Exceptions.empty());
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0], "空白行もしくは数字以外を取り除いてください:60");
+    EXPECT_EQ(form.Panel2.Caption(), "合計");
+}
+
+TEST_F(Unit1Test, ImportCancelledOnlyFitsTheColumns) {
+    TForm1 &form = Create();
+    form.Table().Cells(2, 1) = "残る";
+    Dialogs.ChosenFile.reset();
+    form.ImportBtn.clicked();
+    EXPECT_EQ(form.Table().Cells(2, 1), "残る");
+    EXPECT_EQ(form.Table().ColWidths(8), 64 + 10);
+    EXPECT_TRUE(Dialogs.Exceptions.empty());
+    ASSERT_EQ(Dialogs.ChooserRuns.size(), 1u);
+    EXPECT_EQ(Dialogs.ChooserRuns[0], std::make_pair(std::string(), std::string()));
+}
+
+TEST_F(Unit1Test, ImportReadsTheChosenFileThroughItsLinks) {
+    fs::create_directory(Directory / "exports");
+    WriteFile(Directory / "exports" / "holdings.csv",
+              "header\n" + BrokerLine("7203", "トヨタ自動車", "100", "\"2,500\"", "60") +
+                  BrokerLine("9432", "NTT", "1000", "150", "5.2"));
+    fs::create_symlink(Directory / "exports" / "holdings.csv", Directory / "link.csv");
+    TForm1 &form = Create();
+    Dialogs.ChosenFile = (Directory / "link.csv").string();
+    form.ImportBtn.clicked();
+    EXPECT_TRUE(Dialogs.Exceptions.empty());
+    ASSERT_EQ(form.Table().RowCount(), 3);
+    EXPECT_EQ(form.Table().Rows(1),
+              (TableRow{"1", "7203", "トヨタ自動車", "100", "2500", "60", "", "", ""}));
+    EXPECT_EQ(form.Table().Cells(1, 2), "9432");
+    EXPECT_EQ(form.Table().ColWidths(2),
+              std::max(64, form.StringGrid1.MeasureText("トヨタ自動車")) + 10);
+
+    const std::string resolved = (fs::canonical(Directory) / "exports" / "holdings.csv").string();
+    EXPECT_EQ(form.OpenDialog1.FileName, resolved);
+    EXPECT_EQ(form.OpenDialog1.InitialDir, (fs::canonical(Directory) / "exports").string() + "/");
+
+    // The next run opens where the last file was, with it selected.
+    Dialogs.ChosenFile.reset();
+    form.ImportBtn.clicked();
+    ASSERT_EQ(Dialogs.ChooserRuns.size(), 2u);
+    EXPECT_EQ(Dialogs.ChooserRuns[1].first, form.OpenDialog1.InitialDir);
+    EXPECT_EQ(Dialogs.ChooserRuns[1].second, resolved);
+    EXPECT_EQ(form.Table().RowCount(), 3);
+}
+
+TEST_F(Unit1Test, AFailedImportIsShownAndLeavesTheWidthsAlone) {
+    WriteFile(
+        Directory / "short.csv",
+        "header\n" +
+            BrokerLine("7203", "とても長い銘柄の名前がここにある株式会社", "100", "2500", "60") +
+            "1,2,3,4,5,6,7,8,9,10\n");
+    TForm1 &form = Create();
+    Dialogs.ChosenFile = (Directory / "short.csv").string();
+    form.ImportBtn.clicked();
+    ASSERT_EQ(Dialogs.Exceptions.size(), 1u);
+    EXPECT_EQ(Dialogs.Exceptions[0], std::string("List index (10) out of bounds.") + DialogLines);
+    EXPECT_EQ(form.Table().RowCount(), 2);
+    EXPECT_EQ(form.Table().Cells(1, 1), "7203");
+    EXPECT_EQ(form.Table().ColWidths(2), 64);
+}
+
+} // namespace
