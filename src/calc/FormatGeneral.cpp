@@ -45,16 +45,9 @@ std::string WritePlainNotation(const DigitString &digits, bool negative) {
 } // namespace
 
 std::string FormatGeneral(double value) {
-    if (std::isnan(value)) {
-        return "Nan";
-    }
+    if (std::optional<std::string> special = SpecialValueText(value, "Nan"))
+        return *special;
     const bool negative = std::signbit(value);
-    if (std::isinf(value)) {
-        return WriteInfinity(negative);
-    }
-    if (value == 0) {
-        return "0";
-    }
     DigitString digits = ExactDigits(std::fabs(value));
     RoundEven(digits, 17);
     RoundUpward(digits, 15);

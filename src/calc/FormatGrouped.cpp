@@ -50,16 +50,9 @@ std::string GroupThousands(const std::string &whole) {
 } // namespace
 
 std::string FormatGrouped(double value) {
-    if (std::isnan(value)) {
-        return "0";
-    }
+    if (std::optional<std::string> special = SpecialValueText(value, "0"))
+        return *special;
     const bool negative = std::signbit(value);
-    if (std::isinf(value)) {
-        return WriteInfinity(negative);
-    }
-    if (value == 0) {
-        return "0";
-    }
     DigitString digits = ExactDigits(std::fabs(value));
     RoundEven(digits, 21);
     const DigitString evenDigits = digits;

@@ -6,8 +6,6 @@
 
 #include "files/LineFile.h"
 
-bool IsValidUtf8(std::string_view bytes);
-
 // The text converted from Shift_JIS (the Windows variant the broker writes) to
 // UTF-8, or nothing when the bytes are not such text.
 std::optional<std::string> DecodeShiftJis(std::string_view bytes);

@@ -157,9 +157,9 @@ void TForm1::DelBtnClick() {
 
 void TForm1::CalcBtnClick() {
     const CalculationResult result = CalculateDividends(table_);
-    if (result.Ok)
+    if (!result.TotalLine.empty())
         Panel2.SetCaption(result.TotalLine);
-    else
+    if (!result.Ok)
         dialogs_.ShowMessage(result.Message);
 }
 

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "SettingsFileTexts.h"
-#include "TempDirectory.h"
+#include "TempDir.h"
 #include "app/ColumnSettings.h"
 #include "files/FileErrors.h"
 
@@ -15,9 +15,9 @@ using namespace std::string_literals;
 
 class IniFileTest : public testing::Test {
   protected:
-    std::string IniPath() const { return dir_.Path() + "Haruvest.ini"; }
+    std::string IniPath() const { return dir_.Directory() + "Haruvest.ini"; }
 
-    TempDirectory dir_;
+    TempDir dir_;
 };
 
 TEST_F(IniFileTest, MissingFileGivesDefaultsAndIsNotCreated) {
@@ -35,15 +35,15 @@ TEST_F(IniFileTest, WritingTheDefaultsCreatesTheSixLines) {
     BrokerColumns columns;
     ReadColumnSettings(iniFile, columns);
     WriteColumnSettings(iniFile, columns);
-    EXPECT_EQ(ReadFileBytes(IniPath()), DefaultSettingsText);
+    EXPECT_EQ(ReadBytes(IniPath()), DefaultSettingsText);
 }
 
 TEST_F(IniFileTest, EveryWriteReachesTheFileAtOnce) {
     TIniFile iniFile(IniPath());
     iniFile.WriteInteger("SBI", "銘柄No", -3);
-    EXPECT_EQ(ReadFileBytes(IniPath()), "[SBI]\n銘柄No=-3\n");
+    EXPECT_EQ(ReadBytes(IniPath()), "[SBI]\n銘柄No=-3\n");
     iniFile.WriteString("Other", "k", "v");
-    EXPECT_EQ(ReadFileBytes(IniPath()), "[SBI]\n銘柄No=-3\n\n[Other]\nk=v\n");
+    EXPECT_EQ(ReadBytes(IniPath()), "[SBI]\n銘柄No=-3\n\n[Other]\nk=v\n");
 }
 
 TEST_F(IniFileTest, ExistingFileThatCannotBeOpenedRaises) {
@@ -68,7 +68,7 @@ TEST_F(IniFileTest, Utf16LittleEndianFileKeepsItsEncodingAndMark) {
     ReadColumnSettings(iniFile, columns);
     EXPECT_EQ(columns.CodeCol, 7);
     WriteColumnSettings(iniFile, columns);
-    EXPECT_EQ(ReadFileBytes(IniPath()),
+    EXPECT_EQ(ReadBytes(IniPath()),
               mark + Utf16LEBytes(u"; 設定\n[SBI]\n銘柄No=7\n銘柄=5\n保有株数=8\n取得単価=10\n"
                                   u"予想1株配当=35\n"));
 }
@@ -96,7 +96,7 @@ TEST_P(SettingsRoundTripTest, ReadsThePositionsAndRewritesTheFile) {
                           columns.DividendCol}),
               GetParam().Columns);
     WriteColumnSettings(iniFile, columns);
-    EXPECT_EQ(ReadFileBytes(IniPath()), GetParam().Written);
+    EXPECT_EQ(ReadBytes(IniPath()), GetParam().Written);
 }
 
 INSTANTIATE_TEST_SUITE_P(

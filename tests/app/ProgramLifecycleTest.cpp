@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "SettingsFileTexts.h"
-#include "TempDirectory.h"
+#include "TempDir.h"
 #include "app/ProgramLifecycle.h"
 #include "files/FileErrors.h"
 #include "table/GridException.h"
@@ -49,9 +49,9 @@ class HeldLock {
 
 class ProgramLifecycleTest : public testing::Test {
   protected:
-    std::string IniPath() const { return dir_.Path() + "Haruvest.ini"; }
-    std::string CsvPath() const { return dir_.Path() + "Dorvanta.csv"; }
-    void Start() { StartUp(state_, grid_, TenPixelsPerByte, dir_.Path()); }
+    std::string IniPath() const { return dir_.Directory() + "Haruvest.ini"; }
+    std::string CsvPath() const { return dir_.Directory() + "Dorvanta.csv"; }
+    void Start() { StartUp(state_, grid_, TenPixelsPerByte, dir_.Directory()); }
 
     bool HasCaptions() const { return grid_.Cells(1, 0) == HeaderCaptions[0]; }
     bool HasDefaultWidths() const {
@@ -63,7 +63,7 @@ class ProgramLifecycleTest : public testing::Test {
         return true;
     }
 
-    TempDirectory dir_;
+    TempDir dir_;
     ProgramState state_;
     HoldingsTable grid_{DefaultWidth};
 };
@@ -80,7 +80,7 @@ TEST_F(ProgramLifecycleTest, FirstRunShowsCaptionsAndCloseWritesTheDefaults) {
 
     ShutDown(state_);
     EXPECT_EQ(state_.IniFile, nullptr);
-    EXPECT_EQ(ReadFileBytes(IniPath()), DefaultSettingsText);
+    EXPECT_EQ(ReadBytes(IniPath()), DefaultSettingsText);
     EXPECT_FALSE(FileExists(CsvPath()));
 }
 
@@ -95,8 +95,8 @@ TEST_F(ProgramLifecycleTest, HoldingsFileIsLoadedAndColumnsFitted) {
 }
 
 TEST_F(ProgramLifecycleTest, LinkToTheHoldingsFileCountsAsTheFile) {
-    WriteBytes(dir_.Path() + "elsewhere.csv", ",Z\n");
-    std::filesystem::create_symlink(dir_.Path() + "elsewhere.csv", CsvPath());
+    WriteBytes(dir_.Directory() + "elsewhere.csv", ",Z\n");
+    std::filesystem::create_symlink(dir_.Directory() + "elsewhere.csv", CsvPath());
     Start();
     EXPECT_EQ(grid_.RowCount(), 1);
     EXPECT_EQ(grid_.Cells(1, 0), "Z");
@@ -123,7 +123,7 @@ TEST_F(ProgramLifecycleTest, EmptyHoldingsFileLeavesTheTableAsCreated) {
     // The settings were read before the load failed and are written at close.
     EXPECT_EQ(state_.Columns.CodeCol, 4);
     ShutDown(state_);
-    EXPECT_EQ(ReadFileBytes(IniPath()), DefaultSettingsText);
+    EXPECT_EQ(ReadBytes(IniPath()), DefaultSettingsText);
 }
 
 TEST_F(ProgramLifecycleTest, UnreadableSettingsStopTheStartAndAreNotOverwritten) {
@@ -142,7 +142,7 @@ TEST_F(ProgramLifecycleTest, UnreadableSettingsStopTheStartAndAreNotOverwritten)
     EXPECT_FALSE(HasCaptions());
 
     EXPECT_NO_THROW(ShutDown(state_));
-    EXPECT_EQ(ReadFileBytes(IniPath()), settings);
+    EXPECT_EQ(ReadBytes(IniPath()), settings);
 }
 
 TEST_F(ProgramLifecycleTest, FailedCloseKeepsTheSettingsForAnotherAttempt) {
@@ -159,11 +159,11 @@ TEST_F(ProgramLifecycleTest, FailedCloseKeepsTheSettingsForAnotherAttempt) {
                       "Unable to create file \"" + IniPath() + "\": Try again");
         }
         EXPECT_NE(state_.IniFile, nullptr);
-        EXPECT_EQ(ReadFileBytes(IniPath()), settings);
+        EXPECT_EQ(ReadBytes(IniPath()), settings);
     }
     lock.Release();
     ShutDown(state_);
-    EXPECT_EQ(ReadFileBytes(IniPath()),
+    EXPECT_EQ(ReadBytes(IniPath()),
               "[SBI]\n銘柄No=7\n銘柄=5\n保有株数=8\n取得単価=10\n予想1株配当=35\n");
 }
 
@@ -194,11 +194,11 @@ int CloseInReadOnlyDirectory(const std::string &directory) {
 }
 
 TEST_F(ProgramLifecycleTest, CloseInAReadOnlyDirectoryFailsEveryTime) {
-    ASSERT_EQ(chmod(dir_.Path().c_str(), 0555), 0);
+    ASSERT_EQ(chmod(dir_.Directory().c_str(), 0555), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        _exit(CloseInReadOnlyDirectory(dir_.Path()));
+        _exit(CloseInReadOnlyDirectory(dir_.Directory()));
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -18,9 +18,9 @@ import time
 # top, each button 75 x 35 at its left edge and 8 pixels down.
 BUTTONS = {"save": 16, "add": 112, "delete": 192, "calc": 304, "import": 408}
 
+CAPTIONS = ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%\n"
 NEW_TABLE = (
-    ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%\n"
-    ",,,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n"
+    CAPTIONS + ",,,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n"
 )
 DEFAULT_INI = "[SBI]\n銘柄No=4\n銘柄=5\n保有株数=8\n取得単価=10\n予想1株配当=35\n"
 NOBODY = 65534
@@ -51,6 +51,50 @@ def wait_until(what, probe, timeout=TIMEOUT):
 def xdotool(*args):
     return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True,
                           text=True, timeout=TIMEOUT).stdout
+
+
+def screenshot(window):
+    """The window's pixels as (width, height, RGB bytes)."""
+    data = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], check=True,
+                          capture_output=True, timeout=TIMEOUT).stdout
+    magic, size, depth, pixels = data.split(b"\n", 3)
+    check(magic == b"P6" and depth == b"255", "a binary 8-bit screenshot")
+    width, height = map(int, size.split())
+    return width, height, pixels
+
+
+WHITE = (255, 255, 255)
+
+
+class GridLayout:
+    """Where the grid's cells are, read from the light top and left edges that
+    every fixed cell is drawn with. Row height and column widths depend on the
+    font and on the texts loaded, so they are measured rather than assumed."""
+
+    TOP = 50  # Panel1's height at 96 dpi: the grid starts right under it.
+
+    def __init__(self, shot):
+        width, height, pixels = shot
+
+        def pixel(x, y):
+            i = (y * width + x) * 3
+            return tuple(pixels[i:i + 3])
+
+        # The caption row's left edges, a few pixels below its top edge.
+        self.lefts = [x for x in range(width) if pixel(x, self.TOP + 3) == WHITE]
+        # The number column's top edges, just right of its left edge.
+        tops = []
+        for y in range(self.TOP, height):
+            if pixel(3, y) == WHITE:
+                tops.append(y)
+            elif len(tops) >= 2 and y - tops[-1] > tops[1] - tops[0]:
+                break
+        check(len(self.lefts) == 9 and self.lefts[0] == 0, f"9 columns at {self.lefts}")
+        check(len(tops) >= 2 and tops[0] == self.TOP, f"grid rows at {tops}")
+        self.row_height = tops[1] - tops[0]
+
+    def cell_point(self, col, row):
+        return self.lefts[col] + 10, self.TOP + row * self.row_height + self.row_height // 2
 
 
 class Program:
@@ -87,14 +131,14 @@ class Program:
         with open(self.path(name), "rb") as f:
             return f.read().decode()
 
-    def start(self):
+    def start(self, cwd=None):
         command = [self.binary]
         if self.as_nobody:
             self.prepare_for_nobody()
             command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
                        *command]
         self.log = open(os.path.join(self.root, "stderr.log"), "w+")
-        self.process = subprocess.Popen(command, env=self.env, cwd=self.root,
+        self.process = subprocess.Popen(command, env=self.env, cwd=cwd or self.root,
                                         stdout=self.log, stderr=subprocess.STDOUT)
 
     def prepare_for_nobody(self):
@@ -140,8 +184,26 @@ class Program:
         xdotool("mousemove", "--window", window, x, y)
         xdotool("click", "1")
 
+    def shift_click(self, window, x, y):
+        xdotool("mousemove", "--window", window, x, y)
+        xdotool("keydown", "shift", "click", "1", "keyup", "shift")
+
     def click_button(self, name):
         self.click(self.window, BUTTONS[name] + 37, 8 + 17)
+
+    def grid(self):
+        """The grid's layout once it has been drawn."""
+        def drawn():
+            try:
+                return GridLayout(screenshot(self.window))
+            except Failure:
+                return None
+        return wait_until("the grid to be drawn", drawn)
+
+    def click_cell(self, col, row, shift=False):
+        """Clicks near the left edge of a cell of the grid, as laid out now."""
+        x, y = self.grid().cell_point(col, row)
+        (self.shift_click if shift else self.click)(self.window, x, y)
 
     def focus(self, window):
         xdotool("windowfocus", "--sync", window)
@@ -200,14 +262,14 @@ def case_close_writes_settings(program):
 
 
 LOADED = (
-    ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%\n"
-    '1,1234,見本,100,"2,500",60,,,\n'
-    '2,5678,例,200,"1,234"," 35.5 ",,,\n'
+    CAPTIONS
+    + '1,1234,見本,100,"2,500",60,,,\n'
+    + '2,5678,例,200,"1,234"," 35.5 ",,,\n'
 )
 CALCULATED = (
-    ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%\n"
-    '1,1234,見本,100,"2,500",60,6000,2.40,45.8\n'
-    '2,5678,例,200,"1,234",35.5,7100,2.88,54.2\n'
+    CAPTIONS
+    + '1,1234,見本,100,"2,500",60,6000,2.40,45.8\n'
+    + '2,5678,例,200,"1,234",35.5,7100,2.88,54.2\n'
 )
 
 
@@ -230,7 +292,7 @@ def case_type_japanese(program):
     program.click(window, 100, 60)
     program.type(window, "見本商事")
     program.click_button("save")
-    expected = (NEW_TABLE.split("\n")[0] + "\n1,見本商事,,,,,,,\n"
+    expected = (CAPTIONS + "1,見本商事,,,,,,,\n"
                 "2,,,,,,,,\n3,,,,,,,,\n4,,,,,,,,\n")
     program.wait_file("Dorvanta.csv", expected)
 
@@ -286,6 +348,156 @@ def case_read_only_directory(program):
     check(not os.path.exists(program.path("Dorvanta.csv")), "no holdings file written")
 
 
+# Numbered out of order, as after dragging rows, so that renumbering shows.
+THREE_ROWS = (
+    CAPTIONS
+    + "3,1111,甲,100,10,1,,,\n"
+    + "1,2222,乙,2000,20,2,,,\n"
+    + "2,3333,丙,50,30,3,,,\n"
+)
+
+
+def start_loaded(program, cwd=None):
+    """Starts the program on its Dorvanta.csv, then removes the file: it was
+    read at start-up, and every check afterwards sees a file that Save wrote."""
+    program.start(cwd)
+    window = program.wait_main_window()
+    if os.path.exists(program.path("Dorvanta.csv")):
+        os.remove(program.path("Dorvanta.csv"))
+    return window
+
+
+def save_and_check(program, expected):
+    if os.path.exists(program.path("Dorvanta.csv")):
+        os.remove(program.path("Dorvanta.csv"))
+    program.click_button("save")
+    program.wait_file("Dorvanta.csv", expected)
+
+
+def case_add_rows(program):
+    """Rows 2 to 3 selected downward: Add puts two blank rows at row 3, the
+    current row, and numbers every row anew."""
+    start_loaded(program)
+    program.click_cell(1, 2)
+    program.click_cell(2, 3, shift=True)
+    program.click_button("add")
+    save_and_check(program, CAPTIONS + "1,1111,甲,100,10,1,,,\n2,2222,乙,2000,20,2,,,\n"
+                   "3,,,,,,,,\n4,,,,,,,,\n5,3333,丙,50,30,3,,,\n")
+
+
+def delete_rows_1_and_2(program, answer):
+    """Selects rows 2 to 1 upward, presses Delete and answers the question."""
+    start_loaded(program)
+    program.click_cell(1, 2)
+    program.click_cell(2, 1, shift=True)
+    program.click_button("delete")
+    dialog = program.wait_window("Confirmation")
+    program.key(dialog, answer)
+    wait_until("the question to close", lambda: not program.windows("Confirmation"))
+
+
+def case_delete_confirmed(program):
+    """OK removes the selected rows; the row left is numbered 1."""
+    delete_rows_1_and_2(program, "Return")
+    save_and_check(program, CAPTIONS + "1,3333,丙,50,30,3,,,\n")
+
+
+def case_delete_cancelled(program):
+    """Escape keeps every row, and the numbers as they were."""
+    delete_rows_1_and_2(program, "Escape")
+    save_and_check(program, THREE_ROWS)
+
+
+def case_sort_by_caption(program):
+    """A number cell sorts nothing; the caption 保有株数 orders the rows by
+    shares, largest first, and numbers them anew."""
+    start_loaded(program)
+    program.click_cell(0, 2)
+    save_and_check(program, THREE_ROWS)
+    program.click_cell(3, 0)
+    save_and_check(program, CAPTIONS + "1,2222,乙,2000,20,2,,,\n2,1111,甲,100,10,1,,,\n"
+                   "3,3333,丙,50,30,3,,,\n")
+
+
+def broker_line(code, name, shares, price, dividend):
+    """One holding as the broker writes it: the interesting fields at the
+    default positions 4, 5, 8, 10 and 35 among 36 fields."""
+    fields = [f"f{i}" for i in range(36)]
+    fields[4], fields[5], fields[8], fields[10], fields[35] = code, name, shares, price, dividend
+    return ",".join(fields)
+
+
+BROKER_HEADER = ",".join(f"見出し{i}" for i in range(36))
+
+
+def import_through_chooser(program, broker_files, answer):
+    """Starts the program in a directory of broker files, presses Import and
+    answers the file chooser: a file name to type, or None to press Escape.
+
+    GTK 2's chooser opens in its recently-used view, where typing goes
+    nowhere; these are the user's own chooser settings that open it on the
+    working directory with the location entry shown instead."""
+    settings = os.path.join(program.home, ".config", "gtk-2.0")
+    os.makedirs(settings)
+    with open(os.path.join(settings, "gtkfilechooser.ini"), "w") as f:
+        f.write("[Filechooser Settings]\nLocationMode=filename-entry\n"
+                "ShowHidden=false\nStartupMode=cwd\n")
+    directory = os.path.join(program.root, "broker")
+    os.mkdir(directory)
+    for name, content in broker_files.items():
+        with open(os.path.join(directory, name), "wb") as f:
+            f.write(content)
+    start_loaded(program, cwd=directory)
+    program.click_button("import")
+    chooser = program.wait_window("Open existing file")
+    if answer is None:
+        program.key(chooser, "Escape")
+    else:
+        # The entry may already hold the name of the file listed first.
+        program.key(chooser, "ctrl+a")
+        program.type(chooser, answer)
+        program.key(chooser, "Return")
+    wait_until("the chooser to close", lambda: not program.windows("Open existing file"))
+
+
+# Listed before the broker file. Once the folder has loaded, the chooser puts
+# the name of the first file listed into its entry by itself, so only a typed
+# name that really reached the entry imports the broker file.
+DECOY = (BROKER_HEADER + "\n" + broker_line("9999", "誤", "1", "1", "1") + "\n").encode()
+
+
+def case_import_file(program):
+    """The chosen broker file replaces every row: five of its fields per line,
+    the price without its separators, the first line skipped."""
+    broker = "\r\n".join([
+        BROKER_HEADER,
+        broker_line("1301", '"Acme Trading"', '"1,000"', '"1,234,567"', "35.5"),
+        broker_line("7203", "トヨタ", "200", "2500", "60"),
+    ]) + "\r\n"
+    import_through_chooser(program, {"holdings.csv": broker.encode(), "a_decoy.csv": DECOY},
+                           "holdings.csv")
+    save_and_check(program, CAPTIONS + '1,1301,"Acme Trading","1,000",1234567,35.5,,,\n'
+                   "2,7203,トヨタ,200,2500,60,,,\n")
+
+
+def case_import_shift_jis(program):
+    """The broker writes Shift_JIS; the table, and so the saved file, holds
+    UTF-8."""
+    name = "ソニー　株".encode("cp932")
+    check(name == bytes.fromhex("835c836a815b81408a94"), "the Shift_JIS bytes of the name")
+    broker = (BROKER_HEADER + "\r\n" + broker_line("6758", "ソニー　株", "100", "12000", "75")
+              + "\r\n").encode("cp932")
+    import_through_chooser(program, {"holdings.csv": broker, "a_decoy.csv": DECOY},
+                           "holdings.csv")
+    save_and_check(program, CAPTIONS + "1,6758,ソニー　株,100,12000,75,,,\n")
+
+
+def case_import_cancelled(program):
+    """Escape in the chooser leaves the table as it was, numbers included."""
+    import_through_chooser(program, {"holdings.csv": DECOY}, None)
+    save_and_check(program, THREE_ROWS)
+
+
 CASES = {
     "save_new": (case_save_new, {}),
     "close_writes_settings": (case_close_writes_settings, {}),
@@ -294,6 +506,13 @@ CASES = {
     "empty_file_dialog": (case_empty_file_dialog, {}),
     "abort_ends_at_once": (case_abort_ends_at_once, {}),
     "read_only_directory": (case_read_only_directory, {"as_nobody": True}),
+    "add_rows": (case_add_rows, {"files": {"Dorvanta.csv": THREE_ROWS}}),
+    "delete_confirmed": (case_delete_confirmed, {"files": {"Dorvanta.csv": THREE_ROWS}}),
+    "delete_cancelled": (case_delete_cancelled, {"files": {"Dorvanta.csv": THREE_ROWS}}),
+    "sort_by_caption": (case_sort_by_caption, {"files": {"Dorvanta.csv": THREE_ROWS}}),
+    "import_file": (case_import_file, {"files": {"Dorvanta.csv": THREE_ROWS}}),
+    "import_shift_jis": (case_import_shift_jis, {}),
+    "import_cancelled": (case_import_cancelled, {"files": {"Dorvanta.csv": THREE_ROWS}}),
 }
 
 

@@ -13,7 +13,7 @@
 class TempDir {
   public:
     TempDir() {
-        std::string pattern = "/tmp/haruvest-files-XXXXXX";
+        std::string pattern = "/tmp/haruvest-test-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
@@ -28,6 +28,8 @@ class TempDir {
     TempDir &operator=(const TempDir &) = delete;
 
     std::string Path() const { return path_; }
+    // The path with its trailing separator, as the program keeps its directory.
+    std::string Directory() const { return path_ + "/"; }
     std::string File(const std::string &name) const { return path_ + "/" + name; }
 
   private:
@@ -43,3 +45,5 @@ inline void WriteBytes(const std::string &path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+inline bool FileExists(const std::string &path) { return std::filesystem::exists(path); }
