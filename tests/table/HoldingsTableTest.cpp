@@ -163,4 +163,20 @@ TEST(AutoSizeGridColumns, WidestTextIncludingCaptionRowWins) {
     EXPECT_EQ(grid.ColWidths(1), 30);
 }
 
+TEST(AutoSizeGridColumns, MeasuresEachDistinctTextOnce) {
+    HoldingsTable grid(20);
+    grid.SetRowCount(100);
+    for (int row = 1; row < 100; ++row) {
+        grid.Cells(3, row) = "100";
+        grid.Cells(4, row) = "100";
+    }
+    int measured = 0;
+    AutoSizeGridColumns(grid, [&](const std::string &text) {
+        ++measured;
+        return ByteWidth(text) * 20;
+    });
+    EXPECT_EQ(measured, 1);
+    EXPECT_EQ(grid.ColWidths(3), 70);
+}
+
 } // namespace
