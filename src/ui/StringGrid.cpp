@@ -80,7 +80,10 @@ void TStringGrid::TableChanged() {
         CloseEditor();
     UpdateGeometry();
     UpdateAdjustments();
-    ScrollToCurrentCell();
+    // Only a routine that moved the current cell brings it into view; after a
+    // save or a calculation the rows the user scrolled to stay where they are.
+    if (!(CellPos{table_.Col(), table_.Row()} == shownCell_))
+        ScrollToCurrentCell();
     queue_resize();
     canvas_.queue_draw();
 }
@@ -200,6 +203,7 @@ void TStringGrid::ScrollBy(int dx, int dy) {
 }
 
 void TStringGrid::ScrollToCurrentCell() {
+    shownCell_ = {table_.Col(), table_.Row()};
     geometry_.ScrollToShow(table_.Col(), table_.Row());
     ApplyScroll();
 }

@@ -96,6 +96,8 @@ class TStringGrid : public Gtk::Table {
     int pointerY_ = 0;
     sigc::connection autoScroll_;
     bool applyingScroll_ = false;
+    // The current cell as it was last scrolled into view.
+    CellPos shownCell_;
     struct EditorPlace {
         int X = 0;
         int Y = 0;

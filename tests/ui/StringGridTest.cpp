@@ -491,6 +491,20 @@ TEST_F(StringGridTest, TableChangedClampsTheScrollAndKeepsTheCurrentRowInView) {
     EXPECT_LE(geometry.RowTop(30) + geometry.RowHeight(), geometry.ViewHeight());
 }
 
+TEST_F(StringGridTest, TableChangedLeavesTheScrollWhenTheCurrentCellStayed) {
+    Show(200);
+    window->ClickCell(2, 2);
+    window->Wheel(GDK_SCROLL_DOWN);
+    window->Wheel(GDK_SCROLL_DOWN);
+    const GridGeometry &geometry = window->Grid.Geometry();
+    const int scrolled = geometry.ScrollY();
+    ASSERT_GT(scrolled, 0);
+    table.Cells(6, 2) = "6000";
+    window->Grid.TableChanged();
+    window->Settle();
+    EXPECT_EQ(geometry.ScrollY(), scrolled);
+}
+
 TEST_F(StringGridTest, TheEditorLiesOverItsCellAndFollowsTheScroll) {
     Show(200);
     window->ClickCell(3, 2);
