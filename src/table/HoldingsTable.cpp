@@ -46,12 +46,8 @@ void HoldingsTable::SelectRowsFromAnchor() {
     selection_ = {FixedCols, std::min(anchor_, row_), ColCount - 1, std::max(anchor_, row_)};
 }
 
-void HoldingsTable::InsertBlankRows(int at, int n) {
-    rows_.insert(rows_.begin() + at, n, TableRow{});
-}
-
-void HoldingsTable::EraseRows(int at, int n) {
-    rows_.erase(rows_.begin() + at, rows_.begin() + at + n);
+void HoldingsTable::RotateRows(int first, int middle, int last) {
+    std::rotate(rows_.begin() + first, rows_.begin() + middle, rows_.begin() + last);
 }
 
 void HoldingsTable::MoveRow(int from, int to) {

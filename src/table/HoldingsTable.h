@@ -43,7 +43,6 @@ class HoldingsTable {
     int Col() const { return col_; }
     int Row() const { return row_; }
     GridRect Selection() const { return selection_; }
-    int AnchorRow() const { return anchor_; }
 
     // Moves the current cell; with extend the selection runs from the anchor
     // to the new row, otherwise the new row becomes the anchor.
@@ -51,10 +50,10 @@ class HoldingsTable {
     // The selection becomes the current cell alone; the current cell stays.
     void SelectCurrentCell();
 
-    // Bulk row moves for the row operations: each row moves once, whatever n.
-    // They change neither the current cell nor the selection.
-    void InsertBlankRows(int at, int n);
-    void EraseRows(int at, int n);
+    // Moves rows middle..last-1 in front of rows first..middle-1, each row
+    // once, so that the row operations cost one shift whatever their size.
+    // The current cell and the selection keep their indexes.
+    void RotateRows(int first, int middle, int last);
     // Moves one row to another position, the rows between shifting by one,
     // as a drag of the number cell does; the current row follows its holding.
     void MoveRow(int from, int to);

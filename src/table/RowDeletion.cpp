@@ -11,10 +11,11 @@ namespace {
 // (emptied when every data row went), and the current row is pulled up to the
 // new last row when it no longer exists.
 void DeleteRowRange(HoldingsTable &grid, int r, int n) {
-    const int oldRowCount = grid.RowCount();
-    grid.EraseRows(r, n);
-    grid.InsertBlankRows(grid.RowCount(), n);
-    grid.SetRowCount(std::max(oldRowCount - n, FixedRows + 1));
+    const int rowCount = grid.RowCount();
+    grid.RotateRows(r, r + n, rowCount);
+    for (int row = rowCount - n; row < rowCount; ++row)
+        grid.ClearRow(row);
+    grid.SetRowCount(std::max(rowCount - n, FixedRows + 1));
 }
 
 } // namespace

@@ -2,24 +2,24 @@
 
 #include "table/RenumberRows.h"
 
-void InsertGridRow(HoldingsTable &grid) {
-    grid.SetRowCount(grid.RowCount() + 1);
-    const int r = grid.Row();
-    // The appended last row is blank, so dropping it and opening a blank row
-    // at r shifts rows r..end down by one, as copying them one by one would.
-    grid.EraseRows(grid.RowCount() - 1, 1);
-    grid.InsertBlankRows(r, 1);
+namespace {
+
+// Inserting one blank row n times at an unchanging current row ends as n
+// blank rows there, the rows below moving down by n. Growing the table once
+// keeps its rule for the current row (row 1 when there was no data row), and
+// turning the new rows into place moves every row once.
+void InsertBlankRowsAtCurrentRow(HoldingsTable &grid, int n) {
+    grid.SetRowCount(grid.RowCount() + n);
+    grid.RotateRows(grid.Row(), grid.RowCount() - n, grid.RowCount());
 }
+
+} // namespace
+
+void InsertGridRow(HoldingsTable &grid) { InsertBlankRowsAtCurrentRow(grid, 1); }
 
 void InsertRowsForSelection(HoldingsTable &grid) {
     const GridRect selection = grid.Selection();
-    const int n = selection.Bottom - selection.Top + 1;
-    // n single insertions at an unchanging current row end as n blank rows at
-    // that row; growing once and shifting once gives the same table.
-    grid.SetRowCount(grid.RowCount() + 1);
-    const int r = grid.Row();
-    grid.EraseRows(grid.RowCount() - 1, 1);
-    grid.InsertBlankRows(r, n);
+    InsertBlankRowsAtCurrentRow(grid, selection.Bottom - selection.Top + 1);
     grid.SelectCurrentCell();
     RenumberRows(grid);
 }

@@ -1,10 +1,12 @@
 #include "table/SortRows.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "calc/NumberText.h"
 #include "table/RenumberRows.h"
 
 namespace {
@@ -49,21 +51,23 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"TextsAndCommasAreZero",
                  {"abc", "5", "", "-1", "1,200", "0"},
                  {"5", "abc", "", "1,200", "0", "-1"}},
-        SortCase{"Infinities", {"1e300", "-inf", "inf", "-1e300"}, {"inf", "1e300", "-1e300", "-inf"}},
+        SortCase{
+            "Infinities", {"1e300", "-inf", "inf", "-1e300"}, {"inf", "1e300", "-1e300", "-inf"}},
         SortCase{"ExtendedPrecisionTellsApartWhatDoublesCannot",
                  {"1e400", "1", "1e500", "1.0000000000000000001"},
                  {"1e500", "1e400", "1.0000000000000000001", "1"}},
         SortCase{"NanBetweenStays", {"1", "nan", "2"}, {"1", "nan", "2"}},
         SortCase{"NanAfterMerge", {"3", "nan", "5", "4"}, {"5", "4", "3", "nan"}},
-        SortCase{"NanFirstSort", {"0", "nan", "1", "0", "0", "1"}, {"1", "0", "nan", "1", "0", "0"}},
-        SortCase{"NanSecondSort", {"1", "0", "nan", "1", "0", "0"}, {"1", "1", "0", "nan", "0", "0"}}),
+        SortCase{
+            "NanFirstSort", {"0", "nan", "1", "0", "0", "1"}, {"1", "0", "nan", "1", "0", "0"}},
+        SortCase{
+            "NanSecondSort", {"1", "0", "nan", "1", "0", "0"}, {"1", "1", "0", "nan", "0", "0"}}),
     [](const testing::TestParamInfo<SortCase> &info) { return info.param.Name; });
 
 TEST(SortGridByColumn, EqualKeysKeepTheirOrder) {
     HoldingsTable grid = TableWithKeys({"0", "5", "0", "-1", "5"});
     SortGridByColumn(grid, 3);
-    EXPECT_EQ(Column(grid, 2),
-              (std::vector<std::string>{"row2", "row5", "row1", "row3", "row4"}));
+    EXPECT_EQ(Column(grid, 2), (std::vector<std::string>{"row2", "row5", "row1", "row3", "row4"}));
 }
 
 TEST(SortGridByColumn, WholeRowsMoveWithTheirKeys) {
@@ -99,6 +103,58 @@ TEST(SortGridByColumn, TableWithoutDataRowsIsLeftAlone) {
     SortGridByColumn(grid, 1);
     EXPECT_EQ(grid.RowCount(), 1);
     EXPECT_EQ(grid.Cells(1, 0), "caption");
+}
+
+// The sort as the user is told it works: a list of key texts with row
+// copies, a top-down merge sort that reads both keys anew at every comparison
+// and takes the right entry only when the left key is strictly smaller.
+struct LiteralEntry {
+    std::string Key;
+    TableRow Row;
+};
+
+void LiteralMergeSort(std::vector<LiteralEntry> &list, int s, int n) {
+    if (n <= 1)
+        return;
+    const int h = n / 2;
+    LiteralMergeSort(list, s, h);
+    LiteralMergeSort(list, s + h, n - h);
+    std::vector<LiteralEntry> merged;
+    int i = 0;
+    int j = 0;
+    while (i < h && j < n - h) {
+        if (ParseNumberOr(list[s + i].Key, 0) < ParseNumberOr(list[s + h + j].Key, 0))
+            merged.push_back(list[s + h + j++]);
+        else
+            merged.push_back(list[s + i++]);
+    }
+    while (j < n - h)
+        merged.push_back(list[s + h + j++]);
+    while (i < h)
+        merged.push_back(list[s + i++]);
+    for (int k = 0; k < n; ++k)
+        list[s + k] = merged[k];
+}
+
+TEST(SortGridByColumn, MatchesTheLiteralMergeSortOnRandomKeys) {
+    const std::vector<std::string> pool = {"nan", "inf", "-inf", "0",   "-0", "1",   "2",   "1e400",
+                                           "-1",  "abc", "",     "1,0", "5",  "0.5", "-nan"};
+    std::mt19937 random(2026);
+    for (int round = 0; round < 300; ++round) {
+        const int rows = std::uniform_int_distribution<int>(0, 12)(random);
+        std::vector<std::string> keys;
+        for (int i = 0; i < rows; ++i)
+            keys.push_back(
+                pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(random)]);
+        HoldingsTable grid = TableWithKeys(keys);
+        std::vector<LiteralEntry> list;
+        for (int row = 1; row < grid.RowCount(); ++row)
+            list.push_back({grid.Cells(3, row), grid.Rows(row)});
+        LiteralMergeSort(list, 0, rows);
+        SortGridByColumn(grid, 3);
+        for (int i = 0; i < rows; ++i)
+            ASSERT_EQ(grid.Rows(i + 1), list[i].Row) << "round " << round << ", row " << i + 1;
+    }
 }
 
 } // namespace
