@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/IniText.h"
+#include "calc/TextCleaning.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ IniEntry EntryFromLine(std::string_view line) {
     if (equals == std::string_view::npos) {
         return IniEntry{false, "", std::string(line)};
     }
-    return IniEntry{false, std::string(TrimBlanks(line.substr(0, equals))),
-                    std::string(TrimBlanks(line.substr(equals + 1)))};
+    return IniEntry{false, std::string(TrimmedView(line.substr(0, equals))),
+                    std::string(TrimmedView(line.substr(equals + 1)))};
 }
 
 template <typename Sections>
@@ -58,7 +59,7 @@ IniContent IniContent::FromLines(const LineList &lines) {
     auto &sections = content.sections_;
     bool headerSeen = false;
     for (const auto &rawLine : lines) {
-        const std::string_view line = TrimBlanks(rawLine);
+        const std::string_view line = TrimmedView(rawLine);
         if (line.empty()) {
             continue;
         }

@@ -41,8 +41,6 @@ class IniContent {
     // appends it to the first matching section or to a new last section.
     void SetValue(std::string_view section, std::string_view key, std::string_view value);
 
-    const std::vector<IniSection> &Sections() const { return sections_; }
-
   private:
     std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const;
 

@@ -15,9 +15,6 @@ class TIniFile {
     // is not created. Raises EFOpenError when the file exists but cannot be read.
     explicit TIniFile(std::string fileName);
 
-    const std::string &FileName() const { return fileName_; }
-    const IniContent &Content() const { return content_; }
-
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
     std::int32_t ReadInteger(std::string_view section, std::string_view key,

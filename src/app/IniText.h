@@ -4,9 +4,6 @@
 #include <optional>
 #include <string_view>
 
-// The text without its leading and trailing blank bytes (0 to 32).
-std::string_view TrimBlanks(std::string_view text);
-
 // A value of at least two characters enclosed in a pair of double quotes or a
 // pair of apostrophes loses that pair; any other value is returned as it is.
 std::string_view UnquoteValue(std::string_view value);

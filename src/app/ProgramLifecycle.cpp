@@ -4,12 +4,19 @@
 #include <unistd.h>
 
 #include "app/ColumnSettings.h"
+#include "files/FilePath.h"
 #include "files/HoldingsFile.h"
 #include "table/HeaderCaptions.h"
 
 namespace {
 
-// The link target of /proc/self/exe, however long; empty when unreadable.
+bool IsExistingNonDirectory(const std::string &path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
 std::string ExecutablePath() {
     std::string buffer(256, '\0');
     for (;;) {
@@ -25,18 +32,7 @@ std::string ExecutablePath() {
     }
 }
 
-bool IsExistingNonDirectory(const std::string &path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
-} // namespace
-
-std::string ProgramDirectory() {
-    const std::string path = ExecutablePath();
-    const auto separator = path.find_last_of("/\\");
-    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-}
+std::string ProgramDirectory() { return ExtractFileDir(ExecutablePath()); }
 
 void StartUp(ProgramState &state, HoldingsTable &grid, const TextWidthMeasure &measure,
              const std::string &directory) {

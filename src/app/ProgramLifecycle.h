@@ -16,6 +16,10 @@ struct ProgramState {
     BrokerColumns Columns;
 };
 
+// The path of the running executable as the system reports it, links
+// resolved; empty when the system cannot tell.
+std::string ExecutablePath();
+
 // The directory of the running executable with links resolved, ending in '/';
 // empty when the system cannot tell.
 std::string ProgramDirectory();

@@ -2,12 +2,12 @@
 
 #include "files/Utf8Text.h"
 
-#include <cerrno>
 #include <iconv.h>
 
 namespace {
 
-// One conversion descriptor per call: iconv keeps shift state in it.
+// One conversion descriptor serves a whole file; iconv keeps shift state in
+// it, so it is reset before each line.
 class ShiftJisDecoder {
   public:
     ShiftJisDecoder() : cd_(iconv_open("UTF-8", "CP932")) {}
@@ -22,23 +22,15 @@ class ShiftJisDecoder {
         if (cd_ == reinterpret_cast<iconv_t>(-1))
             return std::nullopt;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        // A Shift_JIS character of one or two bytes never takes more than
-        // three bytes of UTF-8.
-        std::string out(bytes.size() * 3 / 2 + 4, '\0');
+        // A half-width katakana takes one byte in Shift_JIS and three in
+        // UTF-8; no character grows more.
+        std::string out(bytes.size() * 3, '\0');
         char *in = const_cast<char *>(bytes.data());
         size_t inLeft = bytes.size();
         char *outPtr = out.data();
         size_t outLeft = out.size();
-        while (inLeft > 0) {
-            if (iconv(cd_, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) {
-                if (errno != E2BIG)
-                    return std::nullopt;
-                const size_t used = outPtr - out.data();
-                out.resize(out.size() * 2);
-                outPtr = out.data() + used;
-                outLeft = out.size() - used;
-            }
-        }
+        if (iconv(cd_, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
+            return std::nullopt;
         out.resize(outPtr - out.data());
         return out;
     }
@@ -48,10 +40,6 @@ class ShiftJisDecoder {
 };
 
 } // namespace
-
-std::optional<std::string> DecodeShiftJis(std::string_view bytes) {
-    return ShiftJisDecoder().Decode(bytes);
-}
 
 void ConvertShiftJisLines(LineList &lines) {
     bool allUtf8 = true;

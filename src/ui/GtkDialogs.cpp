@@ -3,6 +3,7 @@
 #include <gtkmm.h>
 
 #include "ui/ExceptionText.h"
+#include "ui/Utf8Display.h"
 
 namespace {
 
@@ -10,14 +11,7 @@ constexpr int AbortResponse = 1;
 
 // Cell texts and file names reach the dialogs unchecked; GTK refuses to show
 // a label that is not UTF-8, so the bad bytes are replaced for display only.
-Glib::ustring DisplayText(const std::string &text) {
-    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
-        return text;
-    gchar *valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-    Glib::ustring result(valid);
-    g_free(valid);
-    return result;
-}
+Glib::ustring DisplayText(const std::string &text) { return DisplayableUtf8(text); }
 
 void PlaceOverOwner(Gtk::Window &dialog, Gtk::Window *owner) {
     if (owner)

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "files/FilePath.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -14,11 +15,6 @@ std::string ResolvedPath(const std::string &path) {
 }
 
 } // namespace
-
-std::string ExtractFileDir(const std::string &path) {
-    const auto separator = path.find_last_of("/\\");
-    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-}
 
 bool TOpenDialog::Execute() {
     const auto chosen = dialogs_.ChooseFile(InitialDir, FileName);

@@ -20,6 +20,3 @@ class TOpenDialog {
   private:
     TDialogs &dialogs_;
 };
-
-// The path up to and including its last '/' or '\', empty without one.
-std::string ExtractFileDir(const std::string &path);

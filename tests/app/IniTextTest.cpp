@@ -93,12 +93,4 @@ INSTANTIATE_TEST_SUITE_P(Pairs, UnquoteValueTest,
                              {"8", "8"},
                          }));
 
-TEST(TrimBlanksTest, DropsBytesUpToSpaceAtBothEndsOnly) {
-    EXPECT_EQ(TrimBlanks(std::string("\0\t a b\r \x01", 9)), "a b");
-    EXPECT_EQ(TrimBlanks("\x7F"
-                         "a\xA0"),
-              "\x7F"
-              "a\xA0");
-}
-
 } // namespace

@@ -1,4 +1,5 @@
 #include "calc/NumberText.h"
+#include "calc/TextCleaning.h"
 
 #include <gtest/gtest.h>
 
@@ -44,5 +45,13 @@ INSTANTIATE_TEST_SUITE_P(Texts, StripCommasTest,
                                          CleaningCase{" 1,2 ", " 12 "}, CleaningCase{",,,", ""},
                                          CleaningCase{"1\uff0c000", "1\uff0c000"},
                                          CleaningCase{"abc", "abc"}));
+
+TEST(TrimmedViewTest, DropsBytesUpToSpaceAtBothEndsOnly) {
+    EXPECT_EQ(TrimmedView(std::string("\0\t a b\r \x01", 9)), "a b");
+    EXPECT_EQ(TrimmedView("\x7F"
+                         "a\xA0"),
+              "\x7F"
+              "a\xA0");
+}
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeDialogs.h"
+#include "files/FilePath.h"
 #include "ui/OpenDialog.h"
 
 namespace {
