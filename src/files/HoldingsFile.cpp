@@ -19,10 +19,7 @@ void ReplaceRowFromFields(HoldingsTable &grid, int row, std::string_view text, F
 
 } // namespace
 
-std::string RowTextOf(const HoldingsTable &grid, int row) {
-    const TableRow &cells = grid.Rows(row);
-    return JoinRowText(FieldList(cells.begin(), cells.end()));
-}
+std::string RowTextOf(const HoldingsTable &grid, int row) { return JoinRowText(grid.Rows(row)); }
 
 void ReplaceRowFromText(HoldingsTable &grid, int row, std::string_view text) {
     FieldList fields;
@@ -30,11 +27,14 @@ void ReplaceRowFromText(HoldingsTable &grid, int row, std::string_view text) {
 }
 
 void SaveGridToCsv(const HoldingsTable &grid, const std::string &path) {
-    LineList lines;
-    lines.reserve(static_cast<size_t>(grid.RowCount()));
-    for (int row = 0; row < grid.RowCount(); ++row)
-        lines.push_back(RowTextOf(grid, row));
-    WriteLineFile(path, lines);
+    // The whole file is built in memory before it is opened, one row text and
+    // one LF per row, as writing the rows as lines would give.
+    std::string bytes;
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        AppendRowText(bytes, grid.Rows(row));
+        bytes += '\n';
+    }
+    WriteFileBytes(path, bytes);
 }
 
 void LoadGridFromCsv(HoldingsTable &grid, const std::string &path) {

@@ -52,12 +52,7 @@ size_t ReadQuotedField(std::string_view text, size_t p, std::string &field) {
 
 } // namespace
 
-std::string JoinRowText(const FieldList &fields) {
-    size_t size = fields.size();
-    for (const std::string &field : fields)
-        size += field.size() + 2;
-    std::string out;
-    out.reserve(size);
+void AppendRowText(std::string &out, std::span<const std::string> fields) {
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             out += Delimiter;
@@ -66,6 +61,11 @@ std::string JoinRowText(const FieldList &fields) {
         else
             out += fields[i];
     }
+}
+
+std::string JoinRowText(std::span<const std::string> fields) {
+    std::string out;
+    AppendRowText(out, fields);
     return out;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 using FieldList = std::vector<std::string>;
 
-std::string JoinRowText(const FieldList &fields);
+std::string JoinRowText(std::span<const std::string> fields);
+// Appends the row text of the fields to out, so that a whole file can be
+// written into one buffer.
+void AppendRowText(std::string &out, std::span<const std::string> fields);
 // Empties fields, then appends the fields of text. Strict mode splits at
 // commas only and keeps blanks; normal mode also drops and splits at blanks.
 void SplitRowText(std::string_view text, bool strict, FieldList &fields);
