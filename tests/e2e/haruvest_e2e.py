@@ -131,8 +131,8 @@ class Program:
         with open(self.path(name), "rb") as f:
             return f.read().decode()
 
-    def start(self, cwd=None):
-        command = [self.binary]
+    def start(self, cwd=None, executable=None):
+        command = [executable or self.binary]
         if self.as_nobody:
             self.prepare_for_nobody()
             command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
@@ -249,6 +249,23 @@ def case_save_new(program):
     program.wait_file("Dorvanta.csv", NEW_TABLE)
     program.close()
     check(program.wait_exit() == 0, "exit status 0")
+
+
+def case_started_through_link(program):
+    """Started through a symbolic link elsewhere, the program keeps its files
+    beside its real executable, not beside the link."""
+    elsewhere = os.path.join(program.root, "elsewhere")
+    os.mkdir(elsewhere)
+    link = os.path.join(elsewhere, "haruvest")
+    os.symlink(program.binary, link)
+    program.start(executable=link)
+    program.wait_main_window()
+    program.click_button("save")
+    program.wait_file("Dorvanta.csv", NEW_TABLE)
+    program.close()
+    check(program.wait_exit() == 0, "exit status 0")
+    check(program.read("Haruvest.ini") == DEFAULT_INI, "default Haruvest.ini beside the program")
+    check(os.listdir(elsewhere) == ["haruvest"], "nothing written beside the link")
 
 
 def case_close_writes_settings(program):
@@ -500,6 +517,7 @@ def case_import_cancelled(program):
 
 CASES = {
     "save_new": (case_save_new, {}),
+    "started_through_link": (case_started_through_link, {}),
     "close_writes_settings": (case_close_writes_settings, {}),
     "load_calculate_save": (case_load_calculate_save, {"files": {"Dorvanta.csv": LOADED}}),
     "type_japanese": (case_type_japanese, {}),
