@@ -32,10 +32,9 @@ void CellEditor::Open(CellPos cell, EditStart start) {
         entry_.set_position(-1);
 }
 
-void CellEditor::OpenWith(CellPos cell, const std::string &typed) {
-    Show(cell, typed);
+void CellEditor::OpenEmpty(CellPos cell) {
+    Show(cell, "");
     WriteCell();
-    entry_.set_position(-1);
 }
 
 void CellEditor::Close() {

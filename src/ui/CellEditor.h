@@ -26,8 +26,8 @@ class CellEditor {
     // Shows the cell's text. Text that is not valid UTF-8 is shown with
     // replacement characters; the cell keeps its bytes until the user types.
     void Open(CellPos cell, EditStart start);
-    // Replaces the cell's text with what was typed, caret after it.
-    void OpenWith(CellPos cell, const std::string &typed);
+    // Empties the cell for the text about to be typed into the editor.
+    void OpenEmpty(CellPos cell);
     // Keeps what was typed.
     void Close();
     // Gives the cell back its text from before the editing.

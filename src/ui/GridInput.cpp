@@ -12,12 +12,6 @@ bool ShiftHeld(guint state) {
     return (state & GDK_SHIFT_MASK) != 0;
 }
 
-std::string Utf8Of(gunichar character) {
-    char buffer[8] = {};
-    const int length = g_unichar_to_utf8(character, buffer);
-    return std::string(buffer, length);
-}
-
 } // namespace
 
 bool TStringGrid::OnButtonPress(GdkEventButton *event) {
@@ -139,12 +133,17 @@ bool TStringGrid::OnKeyPress(GdkEventKey *event) {
     }
     if ((event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0)
         return false;
-    // The key's own character, so that keysyms of any script (as sent for
-    // Japanese text) start the editor just like ASCII.
+    // A key with a printable character of any script starts the editor.
     const gunichar character = gdk_keyval_to_unicode(event->keyval);
     if (character == 0 || !g_unichar_isprint(character))
         return false;
-    OpenEditorWith(Utf8Of(character));
+    if (!CanEdit())
+        return true;
+    // The key itself goes on to the empty editor, whose input method either
+    // inserts its character or, as a Japanese input method does, begins a
+    // composition with it.
+    OpenEditorForTyping();
+    gtk_widget_event(GTK_WIDGET(editor_.Widget().gobj()), reinterpret_cast<GdkEvent *>(event));
     return true;
 }
 

@@ -237,11 +237,9 @@ void TStringGrid::OpenEditor(EditStart start) {
     PlaceEditor();
 }
 
-void TStringGrid::OpenEditorWith(const std::string &typed) {
-    if (!CanEdit())
-        return;
+void TStringGrid::OpenEditorForTyping() {
     ScrollToCurrentCell();
-    editor_.OpenWith({table_.Col(), table_.Row()}, typed);
+    editor_.OpenEmpty({table_.Col(), table_.Row()});
     PlaceEditor();
 }
 

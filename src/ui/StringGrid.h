@@ -49,7 +49,8 @@ class TStringGrid : public Gtk::Table {
     void ApplyScroll();
     void PlaceEditor();
     void OpenEditor(EditStart start);
-    void OpenEditorWith(const std::string &typed);
+    // Opens the editor emptied, for the key that started it.
+    void OpenEditorForTyping();
     bool CanEdit() const;
     void MoveCurrent(int col, int row, bool extend);
     bool OnExpose(GdkEventExpose *event);
