@@ -1,6 +1,5 @@
 #include "ui/ExceptionText.h"
 
-#include "app/ProgramLifecycle.h"
 #include "files/FilePath.h"
 
 std::string ExceptionDialogText(const std::string &message) {
@@ -11,8 +10,8 @@ std::string ExceptionDialogText(const std::string &message) {
            "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
 }
 
-std::string ExecutableTitle() {
-    std::string name = ExecutablePath();
+std::string ExecutableTitle(const std::string &path) {
+    std::string name = path;
     name.erase(0, ExtractFileDir(name).size());
     const auto dot = name.rfind('.');
     // A leading dot names a hidden file, not an extension.

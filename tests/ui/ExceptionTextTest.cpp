@@ -24,6 +24,15 @@ TEST(ExceptionTextTest, AddsAFullStopOnlyWhereItIsMissing) {
 
 TEST(ExceptionTextTest, TitleIsTheExecutableNameAlone) {
     EXPECT_EQ(ExecutableTitle(), "haruvest_window_tests");
+    const std::pair<std::string, std::string> cases[] = {
+        {"/opt/haruvest/haruvest", "haruvest"},
+        {"/opt/haruvest/haruvest.bin", "haruvest"},
+        {"/opt/a.b/run.me.now", "run.me"},
+        {"/opt/.hidden", ".hidden"},
+        {"haruvest", "haruvest"},
+    };
+    for (const auto &[path, title] : cases)
+        EXPECT_EQ(ExecutableTitle(path), title) << path;
 }
 
 TEST(OpenDialogTest, DirectoryOfAPathKeepsItsLastSeparator) {
