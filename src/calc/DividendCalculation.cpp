@@ -31,7 +31,6 @@ class DividendRun {
             const double total = SumDividends();
             result.TotalLine = TotalLinePrefix + FormatGrouped(total);
             WriteSharesOfTotal(total);
-            result.Ok = true;
         } catch (...) {
             result.Message = FailurePrefix + FailingDividendText();
         }

@@ -159,7 +159,7 @@ void TForm1::CalcBtnClick() {
     const CalculationResult result = CalculateDividends(table_);
     if (!result.TotalLine.empty())
         Panel2.SetCaption(result.TotalLine);
-    if (!result.Ok)
+    if (!result.Ok())
         dialogs_.ShowMessage(result.Message);
 }
 

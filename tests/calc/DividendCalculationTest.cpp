@@ -45,7 +45,7 @@ class DividendCalculationTest : public testing::Test {
 TEST_F(DividendCalculationTest, TwoHoldingsGiveTheirColumnsAndTheTotal) {
     Fill({{"100", "2,500", "60"}, {"200", "1,234", " 35.5 "}});
     const CalculationResult result = CalculateDividends(table);
-    ASSERT_TRUE(result.Ok);
+    ASSERT_TRUE(result.Ok());
     EXPECT_EQ(result.TotalLine, TotalPrefix + "13,100");
     const std::vector<std::vector<std::string>> expected = {
         {"2,500", "60", "6000", "2.40", "45.8"}, {"1,234", "35.5", "7100", "2.88", "54.2"}};
@@ -63,7 +63,7 @@ TEST_F(DividendCalculationTest, SecondRunOverItsOwnResultWritesTheSameTexts) {
     CalculateDividends(table);
     const HoldingsTable first = table;
     const CalculationResult again = CalculateDividends(table);
-    EXPECT_TRUE(again.Ok);
+    EXPECT_TRUE(again.Ok());
     for (int row = 0; row < table.RowCount(); ++row) {
         EXPECT_EQ(table.Rows(row), first.Rows(row));
     }
@@ -73,7 +73,7 @@ TEST_F(DividendCalculationTest, EmptyTableOnlySetsTheTotalToZero) {
     table.SetRowCount(1);
     table.Cells(5, 0) = "予想1株配当";
     const CalculationResult result = CalculateDividends(table);
-    EXPECT_TRUE(result.Ok);
+    EXPECT_TRUE(result.Ok());
     EXPECT_EQ(result.TotalLine, TotalPrefix + "0");
     EXPECT_EQ(Cell(5, 0), "予想1株配当");
     EXPECT_EQ(Cell(6, 0), "");
@@ -96,7 +96,7 @@ class CompletedRunTest : public DividendCalculationTest,
 TEST_P(CompletedRunTest, WritesColumnsSixToEightAndTheTotal) {
     Fill(GetParam().Holdings);
     const CalculationResult result = CalculateDividends(table);
-    ASSERT_TRUE(result.Ok) << result.Message;
+    ASSERT_TRUE(result.Ok()) << result.Message;
     EXPECT_EQ(result.TotalLine, TotalPrefix + GetParam().TotalText);
     for (std::size_t i = 0; i < GetParam().Columns6To8.size(); ++i) {
         const int row = static_cast<int>(i) + 1;
@@ -164,7 +164,7 @@ TEST_P(FailedRunTest, StopsAtTheRowAndLeavesThePartialState) {
     const FailureCase &c = GetParam();
     Fill(c.Holdings);
     const CalculationResult result = CalculateDividends(table);
-    EXPECT_FALSE(result.Ok);
+    EXPECT_FALSE(result.Ok());
     EXPECT_EQ(result.TotalLine, "");
     EXPECT_EQ(result.Message, Failure + c.MessageTail);
     for (int row = 1; row < table.RowCount(); ++row) {
