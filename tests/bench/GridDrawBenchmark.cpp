@@ -2,7 +2,7 @@
 // rows and one of a million: the grid draws only the visible cells, so both
 // should cost the same.
 // Needs an X server, e.g.
-//   xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/tests/bench/grid_draw_benchmark
+//   tests/support/private_xvfb.py build/tests/bench/grid_draw_benchmark
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -3,7 +3,8 @@
 the pointer, clicks and types; the files beside the program show the result.
 
 Usage: haruvest_e2e.py --binary PATH --send-close PATH CASE
-Run it inside an X server started with -dpi 96 (xvfb-run does that in ctest).
+Run it inside an X server started with -dpi 96 (tests/support/private_xvfb.py
+does that in ctest).
 """
 import argparse
 import os
@@ -51,6 +52,13 @@ def wait_until(what, probe, timeout=TIMEOUT):
 def xdotool(*args):
     return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True,
                           text=True, timeout=TIMEOUT).stdout
+
+
+def window_name(window):
+    """The window's title, or None when the window no longer exists."""
+    answer = subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                            text=True, timeout=TIMEOUT)
+    return answer.stdout.rstrip("\n") if answer.returncode == 0 else None
 
 
 def screenshot(window):
@@ -155,11 +163,26 @@ class Program:
             self.env["XAUTHORITY"] = copy
 
     def windows(self, title):
-        """Visible windows of this process whose title is exactly title."""
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
-                                str(self.process.pid), "--name", "."],
-                               capture_output=True, text=True, timeout=TIMEOUT).stdout.split()
-        return [w for w in found if xdotool("getwindowname", w).rstrip("\n") == title]
+        """Visible windows of this process whose title is exactly title.
+
+        A window listed by the search may be gone by the time its name is
+        asked for (a dialog closing, GTK replacing a transient window); such a
+        window is simply not among the result."""
+        return [w for w in self.visible_windows() if window_name(w) == title]
+
+    def visible_windows(self):
+        """The ids of this process's visible windows. A search that met a
+        window being destroyed reports an X error and is asked again, so that
+        an empty answer always means no window."""
+        def search():
+            answer = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                     str(self.process.pid), "--name", "."],
+                                    capture_output=True, text=True, timeout=TIMEOUT)
+            # Exit status 1 with nothing said is xdotool's "none found".
+            if answer.returncode in (0, 1) and not answer.stderr.strip():
+                return [answer.stdout.split()]
+            return None
+        return wait_until("a clean window search", search)[0]
 
     def wait_window(self, title):
         self.check_running()

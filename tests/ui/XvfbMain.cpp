@@ -1,6 +1,6 @@
 // Widget tests need an X display. Without one the program runs itself again
-// under a private Xvfb server, so the tests behave the same on a desktop and
-// on a headless build machine. Listing the tests needs no display at all.
+// under an Xvfb server of its own, so the tests behave the same on a desktop
+// and on a headless build machine. Listing the tests needs no display at all.
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -23,14 +23,15 @@ int RunUnderXvfb(int argc, char **argv) {
     char self[PATH_MAX] = {};
     if (realpath("/proc/self/exe", self) == nullptr)
         return EXIT_FAILURE;
-    std::vector<char *> args = {const_cast<char *>("xvfb-run"), const_cast<char *>("-a"),
-                                const_cast<char *>("-s"),
-                                const_cast<char *>("-screen 0 1280x1024x24 -dpi 96"), self};
+    // The launcher lets the server choose a free display number itself, so
+    // test programs started at the same moment never race for one.
+    std::vector<char *> args = {const_cast<char *>("python3"),
+                                const_cast<char *>(HARUVEST_PRIVATE_XVFB), self};
     for (int i = 1; i < argc; ++i)
         args.push_back(argv[i]);
     args.push_back(nullptr);
     execvp(args[0], args.data());
-    perror("xvfb-run");
+    perror("python3");
     return EXIT_FAILURE;
 }
 

@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Runs a command under an X server of its own.
+
+Usage: private_xvfb.py COMMAND [ARG...]
+
+The server picks its display number itself (-displayfd) and holds it from the
+moment it binds the socket, so two tests started at once never race for the
+same number as servers chosen by a lock-file scan do. -noreset keeps the
+server up while clients come and go, and a private cookie keeps other users'
+clients out. The command's exit status is this script's.
+"""
+import os
+import secrets
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+
+SCREEN = ["-screen", "0", "1280x1024x24", "-dpi", "96"]
+START_TIMEOUT = 60
+
+
+def add_cookie(authority, display, cookie):
+    subprocess.run(["xauth", "-q", "-f", authority, "add", display, ".", cookie], check=True)
+
+
+def start_server(directory, cookie):
+    """Starts Xvfb and returns (process, display) once it accepts clients."""
+    server_authority = os.path.join(directory, "server")
+    # The server takes every cookie in its file whatever display it names, so
+    # the cookie can be written before the number is known.
+    add_cookie(server_authority, ":0", cookie)
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
+         "-auth", server_authority, *SCREEN],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+        stderr=open(os.path.join(directory, "xvfb.log"), "w"))
+    os.close(write_end)
+    # The number arrives, followed by a line feed, once the server listens.
+    number = b""
+    with os.fdopen(read_end, "rb") as pipe:
+        while not number.endswith(b"\n"):
+            chunk = pipe.read(1)
+            if not chunk:
+                break
+            number += chunk
+    if not number.strip().isdigit():
+        server.kill()
+        server.wait()
+        with open(os.path.join(directory, "xvfb.log")) as log:
+            sys.stderr.write("Xvfb did not start:\n" + log.read())
+        sys.exit(1)
+    return server, ":" + number.strip().decode()
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.stderr.write(__doc__)
+        return 2
+    directory = tempfile.mkdtemp(prefix="haruvest-xvfb-")
+    server = None
+    try:
+        cookie = secrets.token_hex(16)
+        server, display = start_server(directory, cookie)
+        client_authority = os.path.join(directory, "client")
+        add_cookie(client_authority, display, cookie)
+        environment = dict(os.environ, DISPLAY=display, XAUTHORITY=client_authority)
+        command = subprocess.Popen(sys.argv[1:], env=environment)
+        # ctest stops a test that runs too long with SIGTERM: pass it on, so
+        # that the server below is still taken down.
+        signal.signal(signal.SIGTERM, lambda *_: command.terminate())
+        return command.wait()
+    finally:
+        if server is not None:
+            server.terminate()
+            try:
+                server.wait(timeout=START_TIMEOUT)
+            except subprocess.TimeoutExpired:
+                server.kill()
+                server.wait()
+        shutil.rmtree(directory, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
