@@ -61,6 +61,24 @@ def window_name(window):
     return answer.stdout.rstrip("\n") if answer.returncode == 0 else None
 
 
+def give_keys(text):
+    """Gives every character of text that the keyboard lacks a key of its own
+    before typing starts. xdotool would otherwise remap a spare key for each
+    such character and put it back right after the key press; a program busy
+    elsewhere reads the keyboard map only after that and sees the wrong
+    character."""
+    table = subprocess.run(["xmodmap", "-pke"], check=True, capture_output=True, text=True,
+                           timeout=TIMEOUT).stdout.splitlines()
+    present = {name for line in table for name in line.split()[3:]}
+    spare = [line.split()[1] for line in table if len(line.split()) == 3]
+    expressions = []
+    for name in dict.fromkeys(f"U{ord(c):04X}" for c in text if ord(c) > 127):
+        if name not in present:
+            expressions += ["-e", f"keycode {spare.pop()} = {name} {name}"]
+    if expressions:
+        subprocess.run(["xmodmap", *expressions], check=True, timeout=TIMEOUT)
+
+
 def screenshot(window):
     """The window's pixels as (width, height, RGB bytes)."""
     data = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], check=True,
@@ -236,6 +254,7 @@ class Program:
         xdotool("key", "--clearmodifiers", *keys)
 
     def type(self, window, text):
+        give_keys(text)
         self.focus(window)
         xdotool("type", "--delay", "80", text)
 

@@ -22,6 +22,7 @@ START_TIMEOUT = 60
 
 
 def add_cookie(authority, display, cookie):
+    open(authority, "a").close()  # xauth complains about a file it creates
     subprocess.run(["xauth", "-q", "-f", authority, "add", display, ".", cookie], check=True)
 
 
