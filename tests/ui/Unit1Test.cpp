@@ -369,19 +369,26 @@ TEST_F(Unit1Test, ImportReadsTheChosenFileThroughItsLinks) {
     EXPECT_EQ(form.Table().RowCount(), 3);
 }
 
-TEST_F(Unit1Test, AFailedImportIsShownAndLeavesTheWidthsAlone) {
+TEST_F(Unit1Test, AFailedImportIsShownAndLeavesTheTableAndTheWidthsAlone) {
     WriteFile(
         Directory / "short.csv",
         "header\n" +
             BrokerLine("7203", "とても長い銘柄の名前がここにある株式会社", "100", "2500", "60") +
             "1,2,3,4,5,6,7,8,9,10\n");
     TForm1 &form = Create();
+    form.Table().Cells(2, 3) = "残る";
+    form.Table().MoveTo(4, 2, false);
+    form.Table().MoveTo(4, 4, true);
     Dialogs.ChosenFile = (Directory / "short.csv").string();
     form.ImportBtn.clicked();
     ASSERT_EQ(Dialogs.Exceptions.size(), 1u);
     EXPECT_EQ(Dialogs.Exceptions[0], std::string("List index (10) out of bounds.") + DialogLines);
-    EXPECT_EQ(form.Table().RowCount(), 2);
-    EXPECT_EQ(form.Table().Cells(1, 1), "7203");
+    EXPECT_EQ(form.Table().RowCount(), 5);
+    EXPECT_EQ(form.Table().Cells(1, 1), "");
+    EXPECT_EQ(form.Table().Cells(0, 1), "");
+    EXPECT_EQ(form.Table().Cells(2, 3), "残る");
+    EXPECT_EQ(form.Table().Row(), 4);
+    EXPECT_EQ(form.Table().Selection(), (GridRect{1, 2, 8, 4}));
     EXPECT_EQ(form.Table().ColWidths(2), 64);
 }
 
