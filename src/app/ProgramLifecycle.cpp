@@ -6,6 +6,7 @@
 #include "app/ColumnSettings.h"
 #include "files/FilePath.h"
 #include "files/HoldingsFile.h"
+#include "files/SaveTextDigest.h"
 #include "table/HeaderCaptions.h"
 
 namespace {
@@ -13,6 +14,12 @@ namespace {
 bool IsExistingNonDirectory(const std::string &path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+// An empty or missing file has nothing that a save could destroy.
+bool HoldsContent(const std::string &path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && info.st_size > 0;
 }
 
 } // namespace
@@ -38,14 +45,20 @@ void StartUp(ProgramState &state, HoldingsTable &grid, const TextWidthMeasure &m
              const std::string &directory) {
     state.IniPath = directory + "Haruvest.ini";
     state.CsvPath = directory + "Dorvanta.csv";
+    // Until the load below succeeds the table holds nothing of the file; an
+    // error on the way leaves the table as it was created.
+    state.HoldingsFileNotLoaded = HoldsContent(state.CsvPath);
+    state.SavedTextDigest = SaveTextDigest(grid);
     state.IniFile = std::make_unique<TIniFile>(state.IniPath);
     ReadColumnSettings(*state.IniFile, state.Columns);
     if (IsExistingNonDirectory(state.CsvPath)) {
         LoadGridFromCsv(grid, state.CsvPath);
+        state.HoldingsFileNotLoaded = false;
         AutoSizeGridColumns(grid, measure);
     } else {
         SetHeaderCaptions(grid);
     }
+    state.SavedTextDigest = SaveTextDigest(grid);
 }
 
 void ShutDown(ProgramState &state) {

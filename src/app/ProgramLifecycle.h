@@ -5,6 +5,7 @@
 
 #include "app/BrokerColumns.h"
 #include "app/IniFile.h"
+#include "files/Sha256.h"
 #include "table/AutoSizeGridColumns.h"
 #include "table/HoldingsTable.h"
 
@@ -14,6 +15,13 @@ struct ProgramState {
     std::string IniPath;
     std::unique_ptr<TIniFile> IniFile;
     BrokerColumns Columns;
+    // What a save wrote last, or what the table saved as when start-up
+    // ended: a close asks about changes only when a save now would write
+    // something else.
+    Sha256Digest SavedTextDigest{};
+    // A holdings file with content exists that the table does not hold,
+    // since start-up could not load it: a save would replace it unseen.
+    bool HoldingsFileNotLoaded = false;
 };
 
 // The path of the running executable as the system reports it, links
@@ -25,7 +33,8 @@ std::string ExecutablePath();
 std::string ProgramDirectory();
 
 // The creation steps: paths, settings, then the holdings file or the captions.
-// An exception leaves at once; the state and the table stay as far as they got.
+// An exception leaves at once; the state and the table stay as far as they got,
+// and the holdings file counts as not loaded when it holds anything.
 void StartUp(ProgramState &state, HoldingsTable &grid, const TextWidthMeasure &measure,
              const std::string &directory);
 

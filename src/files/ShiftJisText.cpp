@@ -1,10 +1,27 @@
 #include "files/ShiftJisText.h"
 
-#include "files/Utf8Text.h"
+#include <cerrno>
+#include <cstddef>
+#include <string>
+#include <string_view>
 
 #include <iconv.h>
 
+#include "files/Utf8Text.h"
+
 namespace {
+
+const std::string ReplacementCharacter = "\xEF\xBF\xBD";
+
+std::size_t UndecodableUtf8Bytes(std::string_view bytes) {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t length = Utf8SequenceLength(bytes, pos);
+        count += length == 0;
+        pos += length == 0 ? 1 : length;
+    }
+    return count;
+}
 
 // One conversion descriptor serves a whole file; iconv keeps shift state in
 // it, so it is reset before each line.
@@ -12,25 +29,35 @@ class ShiftJisDecoder {
   public:
     ShiftJisDecoder() : cd_(iconv_open("UTF-8", "CP932")) {}
     ~ShiftJisDecoder() {
-        if (cd_ != reinterpret_cast<iconv_t>(-1))
+        if (IsOpen())
             iconv_close(cd_);
     }
     ShiftJisDecoder(const ShiftJisDecoder &) = delete;
     ShiftJisDecoder &operator=(const ShiftJisDecoder &) = delete;
 
-    std::optional<std::string> Decode(std::string_view bytes) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1))
-            return std::nullopt;
+    bool IsOpen() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // Decodes the line, replacing each byte that starts no CP932 character
+    // (or starts one that the line cuts off) with U+FFFD, and counts them.
+    std::string Decode(std::string_view bytes, std::size_t &undecodable) {
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        // A half-width katakana takes one byte in Shift_JIS and three in
-        // UTF-8; no character grows more.
+        // A half-width katakana and a replaced byte each take one byte here
+        // and three in UTF-8; no character grows more.
         std::string out(bytes.size() * 3, '\0');
         char *in = const_cast<char *>(bytes.data());
-        size_t inLeft = bytes.size();
+        std::size_t inLeft = bytes.size();
         char *outPtr = out.data();
-        size_t outLeft = out.size();
-        if (iconv(cd_, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
-            return std::nullopt;
+        std::size_t outLeft = out.size();
+        while (iconv(cd_, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+            if (errno != EILSEQ && errno != EINVAL)
+                break;
+            outPtr += ReplacementCharacter.copy(outPtr, ReplacementCharacter.size());
+            outLeft -= ReplacementCharacter.size();
+            ++in;
+            --inLeft;
+            ++undecodable;
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        }
         out.resize(outPtr - out.data());
         return out;
     }
@@ -42,19 +69,19 @@ class ShiftJisDecoder {
 } // namespace
 
 void ConvertShiftJisLines(LineList &lines) {
-    bool allUtf8 = true;
+    std::size_t undecodableAsUtf8 = 0;
     for (const std::string &line : lines)
-        allUtf8 = allUtf8 && IsValidUtf8(line);
-    if (allUtf8)
+        undecodableAsUtf8 += UndecodableUtf8Bytes(line);
+    if (undecodableAsUtf8 == 0)
         return;
     ShiftJisDecoder decoder;
+    if (!decoder.IsOpen())
+        return;
+    std::size_t undecodableAsShiftJis = 0;
     LineList converted;
     converted.reserve(lines.size());
-    for (const std::string &line : lines) {
-        std::optional<std::string> text = decoder.Decode(line);
-        if (!text)
-            return;
-        converted.push_back(std::move(*text));
-    }
-    lines = std::move(converted);
+    for (const std::string &line : lines)
+        converted.push_back(decoder.Decode(line, undecodableAsShiftJis));
+    if (undecodableAsShiftJis < undecodableAsUtf8)
+        lines = std::move(converted);
 }

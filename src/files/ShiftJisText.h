@@ -1,13 +1,12 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-
 #include "files/LineFile.h"
 
-// The broker exports its holdings in Shift_JIS. Lines that are already UTF-8,
-// or that are not Shift_JIS either, are left as they are; otherwise every line
-// is converted. Line breaks never occur inside a Shift_JIS character, so the
-// lines can be converted one by one.
+// The broker exports its holdings in Shift_JIS (as CP932), and such a file
+// may still hold a stray byte that no character set decodes. A file that is
+// valid UTF-8 is left as it is; any other is converted from CP932 when that
+// leaves fewer undecodable bytes than reading it as UTF-8 does, each
+// undecodable byte becoming U+FFFD; otherwise it is left as it is. Line
+// breaks never occur inside a Shift_JIS character, so the lines can be
+// converted one by one.
 void ConvertShiftJisLines(LineList &lines);

@@ -32,13 +32,3 @@ std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t pos) {
             return 0;
     return length;
 }
-
-bool IsValidUtf8(std::string_view bytes) {
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        const std::size_t length = Utf8SequenceLength(bytes, pos);
-        if (length == 0)
-            return false;
-        pos += length;
-    }
-    return true;
-}

@@ -7,5 +7,3 @@
 // byte there starts none. Overlong forms, surrogates and code points above
 // U+10FFFF are not well formed.
 std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t pos);
-
-bool IsValidUtf8(std::string_view bytes);

@@ -49,8 +49,11 @@ void SortGridByColumn(HoldingsTable &grid, int c) {
         return;
     std::vector<SortEntry> list;
     list.reserve(dataRows);
+    // Prices and share counts are often written with thousands separators;
+    // like the calculation, the sort reads them without any comma, so 7,850
+    // counts as 7850 rather than as a text that is no number.
     for (int row = FixedRows; row < grid.RowCount(); ++row)
-        list.push_back({ParseNumberOr(grid.Cells(c, row), 0), row});
+        list.push_back({ParseNumberOr(StripCommas(grid.Cells(c, row)), 0), row});
     std::vector<SortEntry> merged(list.size());
     MergeSortRows(list, 0, dataRows, merged);
 

@@ -2,6 +2,6 @@
 
 #include "table/HoldingsTable.h"
 
-// Orders the data rows by the numeric value of column c, largest first,
-// keeping the order of equal values.
+// Orders the data rows by the numeric value of column c, commas dropped,
+// largest first, keeping the order of equal values.
 void SortGridByColumn(HoldingsTable &grid, int c);

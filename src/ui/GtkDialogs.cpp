@@ -8,6 +8,8 @@
 namespace {
 
 constexpr int AbortResponse = 1;
+constexpr int SaveResponse = 2;
+constexpr int DontSaveResponse = 3;
 
 // Cell texts and file names reach the dialogs unchecked; GTK refuses to show
 // a label that is not UTF-8, so the bad bytes are replaced for display only.
@@ -29,6 +31,35 @@ bool TGtkDialogs::Confirm(const std::string &message) {
     dialog.set_default_response(Gtk::RESPONSE_OK);
     PlaceOverOwner(dialog, owner_);
     return dialog.run() == Gtk::RESPONSE_OK;
+}
+
+bool TGtkDialogs::ConfirmDefaultNo(const std::string &message) {
+    Gtk::MessageDialog dialog(DisplayText(message), false, Gtk::MESSAGE_QUESTION,
+                              Gtk::BUTTONS_YES_NO, true);
+    dialog.set_title("Confirmation");
+    dialog.set_default_response(Gtk::RESPONSE_NO);
+    PlaceOverOwner(dialog, owner_);
+    return dialog.run() == Gtk::RESPONSE_YES;
+}
+
+SaveChangesChoice TGtkDialogs::AskToSaveChanges(const std::string &message) {
+    Gtk::MessageDialog dialog(DisplayText(message), false, Gtk::MESSAGE_QUESTION, Gtk::BUTTONS_NONE,
+                              true);
+    dialog.set_title("Confirmation");
+    dialog.add_button("保存", SaveResponse);
+    dialog.add_button("保存しない", DontSaveResponse);
+    dialog.add_button("キャンセル", Gtk::RESPONSE_CANCEL);
+    dialog.set_default_response(SaveResponse);
+    PlaceOverOwner(dialog, owner_);
+    // Escape and closing the dialog window give other responses: both cancel.
+    switch (dialog.run()) {
+    case SaveResponse:
+        return SaveChangesChoice::Save;
+    case DontSaveResponse:
+        return SaveChangesChoice::DontSave;
+    default:
+        return SaveChangesChoice::Cancel;
+    }
 }
 
 void TGtkDialogs::ShowMessage(const std::string &message) {

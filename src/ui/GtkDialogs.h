@@ -9,6 +9,8 @@ class TGtkDialogs : public TDialogs {
     void SetOwner(Gtk::Window *owner) override { owner_ = owner; }
 
     bool Confirm(const std::string &message) override;
+    bool ConfirmDefaultNo(const std::string &message) override;
+    SaveChangesChoice AskToSaveChanges(const std::string &message) override;
     void ShowMessage(const std::string &message) override;
     ExceptionChoice ShowException(const std::string &text) override;
     std::optional<std::string> ChooseFile(const std::string &initialDir,

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/HoldingsSave.h"
 #include "calc/DividendCalculation.h"
 #include "files/BrokerImport.h"
-#include "files/HoldingsFile.h"
 #include "table/AutoSizeGridColumns.h"
 #include "table/RenumberRows.h"
 #include "table/RowDeletion.h"
@@ -13,6 +13,14 @@
 #include "table/SortRows.h"
 #include "ui/DisplayScale.h"
 #include "ui/ExceptionText.h"
+
+namespace {
+
+const char *const UnsavedChangesQuestion = "変更が保存されていません。保存しますか？";
+const char *const OverwriteUnloadedFileQuestion =
+    "Dorvanta.csvを読み込めなかったため、保存すると元の内容が失われます。上書きしますか？";
+
+} // namespace
 
 TForm1::TForm1(TDialogs &dialogs, const std::string &programDirectory,
                std::function<void()> abortProgram)
@@ -126,8 +134,11 @@ void TForm1::ShowException(const std::string &message) {
 }
 
 bool TForm1::on_delete_event(GdkEventAny *) {
-    // A failed close keeps the window; the user can only retry or Abort.
-    if (RunHandler([this] { FormClose(); }))
+    // A close that the user cancels keeps the window, and so does a failed
+    // one: the user can only retry or Abort.
+    bool mayClose = false;
+    if (RunHandler([this, &mayClose] { mayClose = FormCloseQuery(); }) && mayClose &&
+        RunHandler([this] { FormClose(); }))
         hide();
     return true;
 }
@@ -138,12 +149,33 @@ void TForm1::FormCreate() {
         programDirectory_);
 }
 
+bool TForm1::FormCloseQuery() {
+    if (!HasUnsavedChanges(state_, table_))
+        return true;
+    switch (dialogs_.AskToSaveChanges(UnsavedChangesQuestion)) {
+    case SaveChangesChoice::Save:
+        return SaveAskingFirst();
+    case SaveChangesChoice::DontSave:
+        return true;
+    case SaveChangesChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
 void TForm1::FormClose() {
     ShutDown(state_);
 }
 
+bool TForm1::SaveAskingFirst() {
+    if (SaveNeedsConfirmation(state_) && !dialogs_.ConfirmDefaultNo(OverwriteUnloadedFileQuestion))
+        return false;
+    SaveHoldings(state_, table_);
+    return true;
+}
+
 void TForm1::SaveBtnClick() {
-    SaveGridToCsv(table_, state_.CsvPath);
+    SaveAskingFirst();
 }
 
 void TForm1::AddBtnClick() {

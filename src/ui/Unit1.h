@@ -31,6 +31,9 @@ class TForm1 : public Gtk::Window {
 
     // The handlers, public so that a test can press the buttons itself.
     void FormCreate();
+    // Before a close: offers to save unsaved changes; false when the window
+    // is to stay.
+    bool FormCloseQuery();
     // An error leaving it abandons the close.
     void FormClose();
     void SaveBtnClick();
@@ -47,6 +50,9 @@ class TForm1 : public Gtk::Window {
     // and any error that leaves it shown in the exception dialog.
     bool RunHandler(const std::function<void()> &handler);
     void ShowException(const std::string &message);
+    // Saves, asking first when the save would replace a holdings file that
+    // start-up could not load; false when the user declined.
+    bool SaveAskingFirst();
     bool on_delete_event(GdkEventAny *event) override;
 
     TDialogs &dialogs_;

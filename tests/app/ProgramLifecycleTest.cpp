@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "HeldLock.h"
 #include "SettingsFileTexts.h"
 #include "TempDir.h"
 #include "app/ProgramLifecycle.h"
@@ -21,30 +20,6 @@ constexpr int DefaultWidth = 64;
 // Every byte is 10 pixels wide, so fitted widths are easy to tell.
 const TextWidthMeasure TenPixelsPerByte = [](const std::string &text) {
     return static_cast<int>(text.size()) * 10;
-};
-
-// An exclusive lock held on a file through an open file description of its
-// own, as another process would hold it.
-class HeldLock {
-  public:
-    explicit HeldLock(const std::string &path) : fd_(open(path.c_str(), O_RDONLY)) {
-        if (fd_ < 0 || flock(fd_, LOCK_EX) != 0) {
-            ADD_FAILURE() << "cannot lock " << path;
-        }
-    }
-    ~HeldLock() { Release(); }
-    HeldLock(const HeldLock &) = delete;
-    HeldLock &operator=(const HeldLock &) = delete;
-
-    void Release() {
-        if (fd_ >= 0) {
-            close(fd_);
-            fd_ = -1;
-        }
-    }
-
-  private:
-    int fd_;
 };
 
 class ProgramLifecycleTest : public testing::Test {

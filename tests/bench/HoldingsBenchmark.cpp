@@ -10,6 +10,7 @@
 #include "files/BrokerImport.h"
 #include "files/HoldingsFile.h"
 #include "files/LineFile.h"
+#include "files/SaveTextDigest.h"
 #include "table/HeaderCaptions.h"
 #include "table/RowDeletion.h"
 #include "table/RowInsertion.h"
@@ -43,6 +44,14 @@ void BM_SaveGridToCsv(benchmark::State &state) {
     for (auto _ : state)
         SaveGridToCsv(grid, path);
     std::remove(path.c_str());
+}
+
+// What a close request costs to tell whether there are unsaved changes;
+// to be read against the save, which builds the same text.
+void BM_SaveTextDigest(benchmark::State &state) {
+    const HoldingsTable grid = Portfolio(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SaveTextDigest(grid));
 }
 
 void BM_LoadGridFromCsv(benchmark::State &state) {
@@ -108,6 +117,7 @@ void BM_ImportBrokerFile(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_SaveGridToCsv)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveTextDigest)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGridFromCsv)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalculateDividends)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortGridByColumn)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@ Run it inside an X server started with -dpi 96 (tests/support/private_xvfb.py
 does that in ctest).
 """
 import argparse
+import fcntl
 import os
 import shutil
 import stat
@@ -416,12 +417,13 @@ THREE_ROWS = (
 )
 
 
-def start_loaded(program, cwd=None):
-    """Starts the program on its Dorvanta.csv, then removes the file: it was
-    read at start-up, and every check afterwards sees a file that Save wrote."""
+def start_loaded(program, cwd=None, keep_file=False):
+    """Starts the program on its Dorvanta.csv, then removes the file unless
+    told to keep it: it was read at start-up, and every check afterwards sees
+    a file that Save wrote."""
     program.start(cwd)
     window = program.wait_main_window()
-    if os.path.exists(program.path("Dorvanta.csv")):
+    if not keep_file and os.path.exists(program.path("Dorvanta.csv")):
         os.remove(program.path("Dorvanta.csv"))
     return window
 
@@ -489,7 +491,7 @@ def broker_line(code, name, shares, price, dividend):
 BROKER_HEADER = ",".join(f"見出し{i}" for i in range(36))
 
 
-def import_through_chooser(program, broker_files, answer):
+def import_through_chooser(program, broker_files, answer, keep_file=False):
     """Starts the program in a directory of broker files, presses Import and
     answers the file chooser: a file name to type, or None to press Escape.
 
@@ -506,7 +508,7 @@ def import_through_chooser(program, broker_files, answer):
     for name, content in broker_files.items():
         with open(os.path.join(directory, name), "wb") as f:
             f.write(content)
-    start_loaded(program, cwd=directory)
+    start_loaded(program, cwd=directory, keep_file=keep_file)
     program.click_button("import")
     chooser = program.wait_window("Open existing file")
     if answer is None:
@@ -557,6 +559,147 @@ def case_import_cancelled(program):
     save_and_check(program, THREE_ROWS)
 
 
+def file_state(program, name):
+    """The bytes of a file and when and where they were last written."""
+    info = os.stat(program.path(name))
+    return program.read(name), info.st_mtime_ns, info.st_ino
+
+
+def case_failed_import_then_save(program):
+    """A broker file whose last line is blank fails to import and leaves the
+    table whole: Save then writes the holdings file byte for byte as it was,
+    and a close has no change to ask about."""
+    broker = (BROKER_HEADER + "\r\n" + broker_line("7203", "トヨタ", "200", "2500", "60")
+              + "\r\n\r\n").encode()
+    import_through_chooser(program, {"holdings.csv": broker, "a_decoy.csv": DECOY},
+                           "holdings.csv", keep_file=True)
+    dialog = program.wait_window("haruvest")
+    program.key(dialog, "Return")
+    wait_until("the dialog to close", lambda: not program.windows("haruvest"))
+    before = file_state(program, "Dorvanta.csv")
+    program.click_button("save")
+    wait_until("the save", lambda: file_state(program, "Dorvanta.csv")[1:] != before[1:])
+    check(program.read("Dorvanta.csv") == THREE_ROWS, "the holdings file as it was")
+    program.close()
+    check(program.wait_exit() == 0, "exit status 0")
+    check(program.read("Haruvest.ini") == DEFAULT_INI, "default Haruvest.ini")
+
+
+def case_locked_at_start(program):
+    """Another process holds Dorvanta.csv locked while the program starts: the
+    load fails, and Save asks before it replaces the file. No, the default,
+    writes nothing; Yes saves the table as it is, and then no more question."""
+    with open(program.path("Dorvanta.csv"), "rb") as held:
+        fcntl.flock(held, fcntl.LOCK_EX)
+        program.start()
+        dialog = program.wait_window("haruvest")
+    program.key(dialog, "Return")
+    program.wait_main_window()
+    before = file_state(program, "Dorvanta.csv")
+
+    program.click_button("save")
+    question = program.wait_window("Confirmation")
+    program.key(question, "Return")
+    wait_until("the question to close", lambda: not program.windows("Confirmation"))
+    # The handlers run one at a time: the question shown again means the
+    # first save has ended.
+    program.click_button("save")
+    question = program.wait_window("Confirmation")
+    check(file_state(program, "Dorvanta.csv") == before, "the holdings file untouched")
+
+    program.key(question, "Tab", "Return")
+    program.wait_file("Dorvanta.csv", ",,,,,,,,\n" * 5)
+    program.close()
+    check(program.wait_exit() == 0, "exit status 0")
+
+
+def edit_then_close(program):
+    """Loads THREE_ROWS, types Z over the name of row 1, then asks the window
+    to close; returns the question about unsaved changes."""
+    start_loaded(program, keep_file=True)
+    program.click_cell(2, 1)
+    program.type(program.window, "Z")
+    program.close()
+    return program.wait_window("Confirmation")
+
+
+EDITED = THREE_ROWS.replace("3,1111,甲,", "3,1111,Z,")
+
+
+def case_close_save(program):
+    """保存, the default, saves the edit and closes."""
+    question = edit_then_close(program)
+    program.key(question, "Return")
+    check(program.wait_exit() == 0, "exit status 0")
+    check(program.read("Dorvanta.csv") == EDITED, "the edit saved")
+    check(program.read("Haruvest.ini") == DEFAULT_INI, "default Haruvest.ini")
+
+
+def case_close_dont_save(program):
+    """保存しない closes without saving."""
+    question = edit_then_close(program)
+    program.key(question, "Tab", "Return")
+    check(program.wait_exit() == 0, "exit status 0")
+    check(program.read("Dorvanta.csv") == THREE_ROWS, "the holdings file as it was")
+    check(program.read("Haruvest.ini") == DEFAULT_INI, "default Haruvest.ini")
+
+
+def case_close_cancel(program):
+    """Escape, or キャンセル, keeps the window and writes nothing; the next
+    close asks again."""
+    question = edit_then_close(program)
+    before = file_state(program, "Dorvanta.csv")
+    program.key(question, "Escape")
+    wait_until("the question to close", lambda: not program.windows("Confirmation"))
+    program.close()
+    question = program.wait_window("Confirmation")
+    program.key(question, "Tab", "Tab", "Return")
+    wait_until("the question to close", lambda: not program.windows("Confirmation"))
+    program.close()
+    program.wait_window("Confirmation")
+    check(program.windows("Haruvest") == [program.window], "the window stays open")
+    check(file_state(program, "Dorvanta.csv") == before, "the holdings file untouched")
+    check(not os.path.exists(program.path("Haruvest.ini")), "no settings written")
+
+
+def case_close_after_undone_edit(program):
+    """An edit that gives the cell its text back is no change: the close asks
+    nothing."""
+    start_loaded(program, keep_file=True)
+    program.click_cell(1, 2)
+    program.type(program.window, "2")
+    program.close()
+    question = program.wait_window("Confirmation")
+    program.key(question, "Escape")
+    wait_until("the question to close", lambda: not program.windows("Confirmation"))
+    program.click_cell(1, 3)
+    program.click_cell(1, 2)
+    program.type(program.window, "2222")
+    program.close()
+    check(program.wait_exit() == 0, "exit status 0 without a question")
+    check(program.read("Dorvanta.csv") == THREE_ROWS, "the holdings file as it was")
+    check(program.read("Haruvest.ini") == DEFAULT_INI, "default Haruvest.ini")
+
+
+PRICES = (
+    CAPTIONS
+    + "1,1111,甲,100,180.2,1,,,\n"
+    + '2,2222,乙,100,"7,850",2,,,\n'
+    + '3,3333,丙,100,"12,000",3,,,\n'
+    + "4,4444,丁,100,999,4,,,\n"
+)
+
+
+def case_sort_prices_with_separators(program):
+    """The caption 取得単価 orders prices written with thousands separators
+    by the number they show."""
+    start_loaded(program)
+    program.click_cell(4, 0)
+    save_and_check(program, CAPTIONS + '1,3333,丙,100,"12,000",3,,,\n'
+                   '2,2222,乙,100,"7,850",2,,,\n3,4444,丁,100,999,4,,,\n'
+                   "4,1111,甲,100,180.2,1,,,\n")
+
+
 CASES = {
     "save_new": (case_save_new, {}),
     "started_through_link": (case_started_through_link, {}),
@@ -573,6 +716,16 @@ CASES = {
     "import_file": (case_import_file, {"files": {"Dorvanta.csv": THREE_ROWS}}),
     "import_shift_jis": (case_import_shift_jis, {}),
     "import_cancelled": (case_import_cancelled, {"files": {"Dorvanta.csv": THREE_ROWS}}),
+    "failed_import_then_save": (case_failed_import_then_save,
+                                {"files": {"Dorvanta.csv": THREE_ROWS}}),
+    "locked_at_start": (case_locked_at_start, {"files": {"Dorvanta.csv": THREE_ROWS}}),
+    "close_save": (case_close_save, {"files": {"Dorvanta.csv": THREE_ROWS}}),
+    "close_dont_save": (case_close_dont_save, {"files": {"Dorvanta.csv": THREE_ROWS}}),
+    "close_cancel": (case_close_cancel, {"files": {"Dorvanta.csv": THREE_ROWS}}),
+    "close_after_undone_edit": (case_close_after_undone_edit,
+                                {"files": {"Dorvanta.csv": THREE_ROWS}}),
+    "sort_prices_with_separators": (case_sort_prices_with_separators,
+                                    {"files": {"Dorvanta.csv": PRICES}}),
 }
 
 

@@ -28,19 +28,48 @@ std::string BrokerLine(int count, std::initializer_list<std::pair<int, std::stri
     return line;
 }
 
+// Everything of the table that a failed import must leave as it was.
+struct TableState {
+    std::vector<std::vector<std::string>> Cells;
+    int Col;
+    int Row;
+    GridRect Selection;
+};
+
+TableState StateOf(const HoldingsTable &grid) {
+    TableState state{{}, grid.Col(), grid.Row(), grid.Selection()};
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        state.Cells.emplace_back();
+        for (int col = 0; col < ColCount; ++col)
+            state.Cells.back().push_back(grid.Cells(col, row));
+    }
+    return state;
+}
+
+void ExpectUnchanged(const HoldingsTable &grid, const TableState &before) {
+    const TableState after = StateOf(grid);
+    EXPECT_EQ(after.Cells, before.Cells);
+    EXPECT_EQ(after.Col, before.Col);
+    EXPECT_EQ(after.Row, before.Row);
+    EXPECT_EQ(after.Selection, before.Selection);
+}
+
 class BrokerImportTest : public testing::Test {
   protected:
     void WriteFile(const std::string &bytes) { WriteBytes(path_, bytes); }
 
-    // A table of three numbered, named rows as the user had it before.
+    // A table of three numbered, named rows as the user had it before, under
+    // captions of its own, with rows 2 to 3 selected.
     HoldingsTable FilledTable() {
         HoldingsTable grid;
         grid.SetRowCount(4);
-        SetHeaderCaptions(grid);
+        grid.Cells(1, 0) = "my caption";
         for (int row = 1; row < 4; ++row) {
             grid.Cells(0, row) = std::to_string(row);
             grid.Cells(2, row) = "mine " + std::to_string(row);
         }
+        grid.MoveTo(4, 2, false);
+        grid.MoveTo(4, 3, true);
         return grid;
     }
 
@@ -90,20 +119,18 @@ struct ShortLineCase {
 class BrokerImportShortLine : public BrokerImportTest,
                               public testing::WithParamInterface<ShortLineCase> {};
 
-TEST_P(BrokerImportShortLine, KeepsRowsBeforeTheLineAndNamesTheFirstMissingPosition) {
+TEST_P(BrokerImportShortLine, LeavesTheTableAsItWasAndNamesTheFirstMissingPosition) {
     const ShortLineCase &c = GetParam();
     WriteFile("h\n" + BrokerLine(36) + "\n" + c.Line + "\n" + BrokerLine(36) + "\n");
     HoldingsTable grid = FilledTable();
+    const TableState before = StateOf(grid);
     try {
         ImportBrokerFile(grid, path_, c.Columns);
         FAIL() << "expected EStringListError";
     } catch (const EStringListError &e) {
         EXPECT_EQ(std::string(e.what()), c.Message);
     }
-    EXPECT_EQ(grid.RowCount(), 2);
-    EXPECT_EQ(grid.Cells(0, 1), "1");
-    EXPECT_EQ(grid.Cells(1, 1), "f4");
-    EXPECT_EQ(grid.Cells(8, 0), "割合%");
+    ExpectUnchanged(grid, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,27 +140,36 @@ INSTANTIATE_TEST_SUITE_P(
                     ShortLineCase{BrokerLine(10), DefaultColumns, "List index (10) out of bounds"},
                     ShortLineCase{BrokerLine(9), DefaultColumns, "List index (10) out of bounds"},
                     ShortLineCase{"", DefaultColumns, "List index (4) out of bounds"},
+                    ShortLineCase{std::string("\x7F"
+                                              "ELF\x02\x01\x01\0\0,\xFF",
+                                              11),
+                                  DefaultColumns, "List index (4) out of bounds"},
                     ShortLineCase{BrokerLine(6), {4, 5, 8, 1, 2}, "List index (8) out of bounds"}));
 
 TEST_F(BrokerImportTest, NegativePositionFailsOnTheFirstHolding) {
     WriteFile("h\n" + BrokerLine(36) + "\n");
     HoldingsTable grid = FilledTable();
-    EXPECT_THROW(ImportBrokerFile(grid, path_, {-3, 5, 8, 10, 35}), EStringListError);
-    EXPECT_EQ(grid.RowCount(), 1);
-    EXPECT_EQ(grid.Cells(2, 0), "銘柄");
+    const TableState before = StateOf(grid);
+    try {
+        ImportBrokerFile(grid, path_, {-3, 5, 8, 10, 35});
+        FAIL() << "expected EStringListError";
+    } catch (const EStringListError &e) {
+        EXPECT_STREQ(e.what(), "List index (-3) out of bounds");
+    }
+    ExpectUnchanged(grid, before);
 }
 
-TEST_F(BrokerImportTest, TrailingEmptyLineImportsEveryHoldingThenReportsPositionFour) {
+TEST_F(BrokerImportTest, TrailingEmptyLineFailsTheImportOnPositionFour) {
     WriteFile("h\r\n" + BrokerLine(36) + "\r\n" + BrokerLine(36) + "\r\n\r\n");
-    HoldingsTable grid;
+    HoldingsTable grid = FilledTable();
+    const TableState before = StateOf(grid);
     try {
         ImportBrokerFile(grid, path_, DefaultColumns);
         FAIL() << "expected EStringListError";
     } catch (const EStringListError &e) {
         EXPECT_STREQ(e.what(), "List index (4) out of bounds");
     }
-    EXPECT_EQ(grid.RowCount(), 3);
-    EXPECT_EQ(grid.Cells(0, 2), "2");
+    ExpectUnchanged(grid, before);
 }
 
 TEST_F(BrokerImportTest, OneLineFileLeavesCaptionRowAlone) {
@@ -158,6 +194,7 @@ TEST_F(BrokerImportTest, FewerLinesThanRowsLeavesNothingOfTheOldRows) {
 
 TEST_F(BrokerImportTest, UnreadableFileLeavesTheTableAsItWas) {
     HoldingsTable grid = FilledTable();
+    const TableState before = StateOf(grid);
     try {
         ImportBrokerFile(grid, dir_.File("missing.csv"), DefaultColumns);
         FAIL() << "expected EFOpenError";
@@ -165,8 +202,7 @@ TEST_F(BrokerImportTest, UnreadableFileLeavesTheTableAsItWas) {
         EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + dir_.File("missing.csv") +
                                              "\": No such file or directory");
     }
-    EXPECT_EQ(grid.RowCount(), 4);
-    EXPECT_EQ(grid.Cells(2, 3), "mine 3");
+    ExpectUnchanged(grid, before);
 }
 
 TEST_F(BrokerImportTest, FileWithoutLinesLeavesTheTableAsItWas) {
@@ -174,15 +210,14 @@ TEST_F(BrokerImportTest, FileWithoutLinesLeavesTheTableAsItWas) {
          {std::string(), std::string("\xEF\xBB\xBF"), std::string("\xFF\xFE")}) {
         WriteFile(bytes);
         HoldingsTable grid = FilledTable();
+        const TableState before = StateOf(grid);
         try {
             ImportBrokerFile(grid, path_, DefaultColumns);
             FAIL() << "expected EGridException";
         } catch (const EGridException &e) {
             EXPECT_STREQ(e.what(), "FixedRows can't be > RowCount");
         }
-        EXPECT_EQ(grid.RowCount(), 4);
-        EXPECT_EQ(grid.Cells(2, 1), "mine 1");
-        EXPECT_EQ(grid.Cells(0, 2), "2");
+        ExpectUnchanged(grid, before);
     }
 }
 

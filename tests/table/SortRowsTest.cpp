@@ -48,9 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, SortOrder,
     testing::Values(
         SortCase{"Descending", {"100", "2000", "50"}, {"2000", "100", "50"}},
-        SortCase{"TextsAndCommasAreZero",
+        SortCase{"TextsAreZero",
                  {"abc", "5", "", "-1", "1,200", "0"},
-                 {"5", "abc", "", "1,200", "0", "-1"}},
+                 {"1,200", "5", "abc", "", "0", "-1"}},
         SortCase{
             "Infinities", {"1e300", "-inf", "inf", "-1e300"}, {"inf", "1e300", "-1e300", "-inf"}},
         SortCase{"ExtendedPrecisionTellsApartWhatDoublesCannot",
@@ -62,6 +62,23 @@ INSTANTIATE_TEST_SUITE_P(
             "NanFirstSort", {"0", "nan", "1", "0", "0", "1"}, {"1", "0", "nan", "1", "0", "0"}},
         SortCase{
             "NanSecondSort", {"1", "0", "nan", "1", "0", "0"}, {"1", "1", "0", "nan", "0", "0"}}),
+    [](const testing::TestParamInfo<SortCase> &info) { return info.param.Name; });
+
+// Prices and share counts typed or loaded with thousands separators sort by
+// the number they show; every comma goes, wherever it stands.
+INSTANTIATE_TEST_SUITE_P(
+    ThousandsSeparators, SortOrder,
+    testing::Values(
+        SortCase{
+            "Prices", {"180.2", "7,850", "12,000", "999"}, {"12,000", "7,850", "999", "180.2"}},
+        SortCase{"Millions",
+                 {"1,234,567", "1234568", "1,234,566.5"},
+                 {"1234568", "1,234,567", "1,234,566.5"}},
+        SortCase{"Negatives", {"-1,200", "-5", "0"}, {"0", "-5", "-1,200"}},
+        SortCase{"CommasAnywhere", {"1,2,3", "12,,4", ",100"}, {"12,,4", "1,2,3", ",100"}},
+        SortCase{"CommaAloneIsZero", {",", "-1", "1"}, {"1", ",", "-1"}},
+        SortCase{
+            "EqualAfterDroppingKeepOrder", {"1000", "1,000", "10,00"}, {"1000", "1,000", "10,00"}}),
     [](const testing::TestParamInfo<SortCase> &info) { return info.param.Name; });
 
 TEST(SortGridByColumn, EqualKeysKeepTheirOrder) {
@@ -106,8 +123,9 @@ TEST(SortGridByColumn, TableWithoutDataRowsIsLeftAlone) {
 }
 
 // The sort as the user is told it works: a list of key texts with row
-// copies, a top-down merge sort that reads both keys anew at every comparison
-// and takes the right entry only when the left key is strictly smaller.
+// copies, a top-down merge sort that reads both keys anew at every comparison,
+// without their thousands separators, and takes the right entry only when the
+// left key is strictly smaller.
 struct LiteralEntry {
     std::string Key;
     TableRow Row;
@@ -123,7 +141,8 @@ void LiteralMergeSort(std::vector<LiteralEntry> &list, int s, int n) {
     int i = 0;
     int j = 0;
     while (i < h && j < n - h) {
-        if (ParseNumberOr(list[s + i].Key, 0) < ParseNumberOr(list[s + h + j].Key, 0))
+        if (ParseNumberOr(StripCommas(list[s + i].Key), 0) <
+            ParseNumberOr(StripCommas(list[s + h + j].Key), 0))
             merged.push_back(list[s + h + j++]);
         else
             merged.push_back(list[s + i++]);
@@ -137,8 +156,9 @@ void LiteralMergeSort(std::vector<LiteralEntry> &list, int s, int n) {
 }
 
 TEST(SortGridByColumn, MatchesTheLiteralMergeSortOnRandomKeys) {
-    const std::vector<std::string> pool = {"nan", "inf", "-inf", "0",   "-0", "1",   "2",   "1e400",
-                                           "-1",  "abc", "",     "1,0", "5",  "0.5", "-nan"};
+    const std::vector<std::string> pool = {"nan",   "inf",   "-inf", "0",    "-0",  "1", "2",
+                                           "1e400", "-1",    "abc",  "",     "1,0", "5", "0.5",
+                                           "-nan",  "1,000", ",",    "-1,5", "1,e3"};
     std::mt19937 random(2026);
     for (int round = 0; round < 300; ++round) {
         const int rows = std::uniform_int_distribution<int>(0, 12)(random);

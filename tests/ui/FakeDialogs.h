@@ -15,6 +15,14 @@ class FakeDialogs : public TDialogs {
         Confirmations.push_back(message);
         return ConfirmAnswer;
     }
+    bool ConfirmDefaultNo(const std::string &message) override {
+        DefaultNoConfirmations.push_back(message);
+        return DefaultNoAnswer;
+    }
+    SaveChangesChoice AskToSaveChanges(const std::string &message) override {
+        SaveChangesQuestions.push_back(message);
+        return SaveChangesAnswer;
+    }
     void ShowMessage(const std::string &message) override { Messages.push_back(message); }
     ExceptionChoice ShowException(const std::string &text) override {
         Exceptions.push_back(text);
@@ -28,10 +36,14 @@ class FakeDialogs : public TDialogs {
 
     Gtk::Window *Owner = nullptr;
     bool ConfirmAnswer = true;
+    bool DefaultNoAnswer = false;
+    SaveChangesChoice SaveChangesAnswer = SaveChangesChoice::Cancel;
     ExceptionChoice ExceptionAnswer = ExceptionChoice::Ok;
     std::optional<std::string> ChosenFile;
 
     std::vector<std::string> Confirmations;
+    std::vector<std::string> DefaultNoConfirmations;
+    std::vector<std::string> SaveChangesQuestions;
     std::vector<std::string> Messages;
     std::vector<std::string> Exceptions;
     std::vector<std::pair<std::string, std::string>> ChooserRuns;

@@ -95,6 +95,53 @@ TEST_F(GtkDialogsTest, ConfirmationIsRefusedByCancelAndByClosing) {
     }
 }
 
+TEST_F(GtkDialogsTest, DefaultNoConfirmationIsAQuestionWithNoAsDefault) {
+    const std::string text = "上書きしますか？";
+    AnswerWhenShown([this, text](Gtk::Dialog &dialog) {
+        auto &message = dynamic_cast<Gtk::MessageDialog &>(dialog);
+        EXPECT_EQ(message.get_title(), "Confirmation");
+        EXPECT_EQ(message.property_message_type().get_value(), Gtk::MESSAGE_QUESTION);
+        EXPECT_EQ(message.property_text().get_value(), text);
+        EXPECT_EQ(ButtonLabels(dialog), (std::vector<std::string>{"gtk-no", "gtk-yes"}));
+        EXPECT_TRUE(IsDefault(dialog, Gtk::RESPONSE_NO));
+        ExpectPlacedOverOwner(dialog, Owner);
+        dialog.get_widget_for_response(Gtk::RESPONSE_YES)->activate();
+    });
+    EXPECT_TRUE(Dialogs.ConfirmDefaultNo(text));
+
+    for (int response : {int(Gtk::RESPONSE_NO), int(Gtk::RESPONSE_DELETE_EVENT)}) {
+        SCOPED_TRACE(response);
+        AnswerWhenShown([response](Gtk::Dialog &dialog) { dialog.response(response); });
+        EXPECT_FALSE(Dialogs.ConfirmDefaultNo(text));
+    }
+}
+
+TEST_F(GtkDialogsTest, UnsavedChangesQuestionOffersSaveDontSaveAndCancel) {
+    const std::string text = "変更が保存されていません。保存しますか？";
+    AnswerWhenShown([this, text](Gtk::Dialog &dialog) {
+        auto &message = dynamic_cast<Gtk::MessageDialog &>(dialog);
+        EXPECT_EQ(message.property_message_type().get_value(), Gtk::MESSAGE_QUESTION);
+        EXPECT_EQ(message.property_text().get_value(), text);
+        EXPECT_EQ(ButtonLabels(dialog),
+                  (std::vector<std::string>{"キャンセル", "保存", "保存しない"}));
+        EXPECT_TRUE(ButtonLabelled(dialog, "保存")->has_default());
+        ExpectPlacedOverOwner(dialog, Owner);
+        ButtonLabelled(dialog, "保存")->clicked();
+    });
+    EXPECT_EQ(Dialogs.AskToSaveChanges(text), SaveChangesChoice::Save);
+
+    const std::pair<const char *, SaveChangesChoice> buttons[] = {
+        {"保存しない", SaveChangesChoice::DontSave}, {"キャンセル", SaveChangesChoice::Cancel}};
+    for (const auto &[label, choice] : buttons) {
+        SCOPED_TRACE(label);
+        AnswerWhenShown([label](Gtk::Dialog &dialog) { ButtonLabelled(dialog, label)->clicked(); });
+        EXPECT_EQ(Dialogs.AskToSaveChanges(text), choice);
+    }
+    // Escape and the window's close button.
+    AnswerWhenShown([](Gtk::Dialog &dialog) { dialog.response(Gtk::RESPONSE_DELETE_EVENT); });
+    EXPECT_EQ(Dialogs.AskToSaveChanges(text), SaveChangesChoice::Cancel);
+}
+
 TEST_F(GtkDialogsTest, MessageBoxIsAnInformationWithOneOk) {
     const std::string text = "空白行もしくは数字以外を取り除いてください:<b>60</b>";
     AnswerWhenShown([this, text](Gtk::Dialog &dialog) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeDialogs.h"
+#include "HeldLock.h"
 
 namespace fs = std::filesystem;
 
@@ -19,6 +20,10 @@ const char *const NewTableFile =
     ",,,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n";
 
 const char *const DefaultIni = "[SBI]\n銘柄No=4\n銘柄=5\n保有株数=8\n取得単価=10\n予想1株配当=35\n";
+
+const char *const UnsavedChangesQuestion = "変更が保存されていません。保存しますか？";
+const char *const OverwriteQuestion =
+    "Dorvanta.csvを読み込めなかったため、保存すると元の内容が失われます。上書きしますか？";
 
 const char *const DialogLines =
     "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
@@ -234,6 +239,7 @@ TEST_F(Unit1Test, ClosingWritesTheSettingsAndEndsTheWindow) {
     Create();
     EXPECT_TRUE(RequestClose());
     EXPECT_TRUE(Dialogs.Exceptions.empty());
+    EXPECT_TRUE(Dialogs.SaveChangesQuestions.empty());
     EXPECT_EQ(ReadFile(Directory / "Haruvest.ini"), DefaultIni);
     EXPECT_FALSE(fs::exists(Directory / "Dorvanta.csv"));
 }
@@ -369,20 +375,163 @@ TEST_F(Unit1Test, ImportReadsTheChosenFileThroughItsLinks) {
     EXPECT_EQ(form.Table().RowCount(), 3);
 }
 
-TEST_F(Unit1Test, AFailedImportIsShownAndLeavesTheWidthsAlone) {
+TEST_F(Unit1Test, AFailedImportIsShownAndLeavesTheTableAndTheWidthsAlone) {
     WriteFile(
         Directory / "short.csv",
         "header\n" +
             BrokerLine("7203", "とても長い銘柄の名前がここにある株式会社", "100", "2500", "60") +
             "1,2,3,4,5,6,7,8,9,10\n");
     TForm1 &form = Create();
+    form.Table().Cells(2, 3) = "残る";
+    form.Table().MoveTo(4, 2, false);
+    form.Table().MoveTo(4, 4, true);
     Dialogs.ChosenFile = (Directory / "short.csv").string();
     form.ImportBtn.clicked();
     ASSERT_EQ(Dialogs.Exceptions.size(), 1u);
     EXPECT_EQ(Dialogs.Exceptions[0], std::string("List index (10) out of bounds.") + DialogLines);
-    EXPECT_EQ(form.Table().RowCount(), 2);
-    EXPECT_EQ(form.Table().Cells(1, 1), "7203");
+    EXPECT_EQ(form.Table().RowCount(), 5);
+    EXPECT_EQ(form.Table().Cells(1, 1), "");
+    EXPECT_EQ(form.Table().Cells(0, 1), "");
+    EXPECT_EQ(form.Table().Cells(2, 3), "残る");
+    EXPECT_EQ(form.Table().Row(), 4);
+    EXPECT_EQ(form.Table().Selection(), (GridRect{1, 2, 8, 4}));
     EXPECT_EQ(form.Table().ColWidths(2), 64);
+}
+
+TEST_F(Unit1Test, ASaveOverAHoldingsFileThatWasNotLoadedAsksFirst) {
+    const std::string holdings = ",銘柄No\n1,1234\n";
+    WriteFile(Directory / "Dorvanta.csv", holdings);
+    {
+        // Another copy of the program in the middle of its save.
+        HeldLock lock((Directory / "Dorvanta.csv").string());
+        Create();
+    }
+    ASSERT_EQ(Dialogs.Exceptions.size(), 1u);
+
+    Dialogs.DefaultNoAnswer = false;
+    Form->SaveBtn.clicked();
+    ASSERT_EQ(Dialogs.DefaultNoConfirmations.size(), 1u);
+    EXPECT_EQ(Dialogs.DefaultNoConfirmations[0], OverwriteQuestion);
+    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), holdings);
+
+    Dialogs.DefaultNoAnswer = true;
+    Form->SaveBtn.clicked();
+    EXPECT_EQ(Dialogs.DefaultNoConfirmations.size(), 2u);
+    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"),
+              ",,,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n");
+
+    // The file is now the table's own.
+    Form->Table().Cells(2, 1) = "後";
+    Form->SaveBtn.clicked();
+    EXPECT_EQ(Dialogs.DefaultNoConfirmations.size(), 2u);
+    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"),
+              ",,,,,,,,\n,,後,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n");
+    EXPECT_EQ(Dialogs.Exceptions.size(), 1u);
+}
+
+TEST_F(Unit1Test, ASaveOverAnEmptyOrLoadedFileAsksNothing) {
+    WriteFile(Directory / "Dorvanta.csv", "");
+    Create();
+    Form->SaveBtn.clicked();
+    Form.reset();
+    WriteFile(Directory / "Dorvanta.csv", ",銘柄No\n");
+    Create();
+    Form->SaveBtn.clicked();
+    EXPECT_TRUE(Dialogs.DefaultNoConfirmations.empty());
+    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), ",銘柄No,,,,,,,\n");
+}
+
+struct CloseAnswerCase {
+    std::string Name;
+    SaveChangesChoice Answer;
+    bool Closes;
+    bool SavesTheEdit;
+};
+
+class Unit1CloseWithChanges : public Unit1Test,
+                              public testing::WithParamInterface<CloseAnswerCase> {};
+
+TEST_P(Unit1CloseWithChanges, AsksWhetherToSave) {
+    const std::string holdings = ",銘柄No,銘柄,,,,,,\n1,1234,見本,,,,,,\n";
+    WriteFile(Directory / "Dorvanta.csv", holdings);
+    TForm1 &form = Create();
+    form.Table().Cells(2, 1) = "変更";
+    Dialogs.SaveChangesAnswer = GetParam().Answer;
+    EXPECT_EQ(RequestClose(), GetParam().Closes);
+    ASSERT_EQ(Dialogs.SaveChangesQuestions.size(), 1u);
+    EXPECT_EQ(Dialogs.SaveChangesQuestions[0], UnsavedChangesQuestion);
+    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"),
+              GetParam().SavesTheEdit ? ",銘柄No,銘柄,,,,,,\n1,1234,変更,,,,,,\n" : holdings);
+    // The settings are written only by a close that goes through.
+    EXPECT_EQ(fs::exists(Directory / "Haruvest.ini"), GetParam().Closes);
+    EXPECT_TRUE(Dialogs.Exceptions.empty());
+    EXPECT_TRUE(Dialogs.DefaultNoConfirmations.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, Unit1CloseWithChanges,
+    testing::Values(CloseAnswerCase{"Save", SaveChangesChoice::Save, true, true},
+                    CloseAnswerCase{"DontSave", SaveChangesChoice::DontSave, true, false},
+                    CloseAnswerCase{"Cancel", SaveChangesChoice::Cancel, false, false}),
+    [](const testing::TestParamInfo<CloseAnswerCase> &info) { return info.param.Name; });
+
+TEST_F(Unit1Test, ACloseAfterAnEditUndoneByHandAsksNothing) {
+    WriteFile(Directory / "Dorvanta.csv", ",銘柄No\n1,1234\n");
+    TForm1 &form = Create();
+    form.Table().Cells(1, 1) = "9999";
+    form.Table().Cells(1, 1) = "1234";
+    EXPECT_TRUE(RequestClose());
+    EXPECT_TRUE(Dialogs.SaveChangesQuestions.empty());
+}
+
+TEST_F(Unit1Test, ACloseAfterASaveAsksNothing) {
+    TForm1 &form = Create();
+    form.AddBtn.clicked();
+    form.SaveBtn.clicked();
+    EXPECT_TRUE(RequestClose());
+    EXPECT_TRUE(Dialogs.SaveChangesQuestions.empty());
+}
+
+TEST_F(Unit1Test, AFailedSaveAtCloseIsShownAndKeepsTheWindow) {
+    fs::create_directory(Directory / "Dorvanta.csv");
+    TForm1 &form = Create();
+    form.Table().Cells(2, 1) = "変更";
+    Dialogs.SaveChangesAnswer = SaveChangesChoice::Save;
+    EXPECT_FALSE(RequestClose());
+    ASSERT_EQ(Dialogs.Exceptions.size(), 1u);
+    EXPECT_EQ(Dialogs.Exceptions[0], "Unable to create file \"" +
+                                         (Directory / "Dorvanta.csv").string() +
+                                         "\": Is a directory." + DialogLines);
+    EXPECT_FALSE(fs::exists(Directory / "Haruvest.ini"));
+    EXPECT_EQ(Aborts, 0);
+
+    // Abort in the exception dialog still ends the program at once.
+    Dialogs.ExceptionAnswer = ExceptionChoice::Abort;
+    RequestClose();
+    EXPECT_EQ(Aborts, 1);
+}
+
+TEST_F(Unit1Test, ASaveAtCloseOverAFileThatWasNotLoadedAsksFirst) {
+    const std::string holdings = ",銘柄No\n1,1234\n";
+    WriteFile(Directory / "Dorvanta.csv", holdings);
+    {
+        HeldLock lock((Directory / "Dorvanta.csv").string());
+        Create();
+    }
+    Form->Table().Cells(2, 1) = "新";
+    Dialogs.SaveChangesAnswer = SaveChangesChoice::Save;
+
+    Dialogs.DefaultNoAnswer = false;
+    EXPECT_FALSE(RequestClose());
+    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), holdings);
+    EXPECT_FALSE(fs::exists(Directory / "Haruvest.ini"));
+
+    Dialogs.DefaultNoAnswer = true;
+    EXPECT_TRUE(RequestClose());
+    EXPECT_EQ(Dialogs.DefaultNoConfirmations.size(), 2u);
+    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"),
+              ",,,,,,,,\n,,新,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n");
+    EXPECT_EQ(ReadFile(Directory / "Haruvest.ini"), DefaultIni);
 }
 
 } // namespace

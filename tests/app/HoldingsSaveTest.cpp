@@ -1,0 +1,127 @@
+#include "app/HoldingsSave.h"
+
+#include <filesystem>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "HeldLock.h"
+#include "TempDir.h"
+#include "files/FileErrors.h"
+
+namespace {
+
+const TextWidthMeasure NoWidth = [](const std::string &) { return 0; };
+
+const std::string Holdings = ",銘柄No,銘柄\n1,1234,見本\n";
+
+class HoldingsSaveTest : public testing::Test {
+  protected:
+    std::string IniPath() const { return dir_.Directory() + "Haruvest.ini"; }
+    std::string CsvPath() const { return dir_.Directory() + "Dorvanta.csv"; }
+    // Start-up as the window runs it: an error is shown and the program
+    // goes on with the state as far as it got.
+    void Start() {
+        try {
+            StartUp(state_, grid_, NoWidth, dir_.Directory());
+        } catch (const std::exception &) {
+        }
+    }
+
+    TempDir dir_;
+    ProgramState state_;
+    HoldingsTable grid_;
+};
+
+struct StartCase {
+    std::string Name;
+    // Given the program's directory, ending in '/'.
+    std::function<void(const std::string &)> Prepare;
+    // Held on the file of that name while the program starts.
+    std::string Locked;
+    bool NeedsConfirmation;
+};
+
+class SaveConfirmationAfterStart : public HoldingsSaveTest,
+                                   public testing::WithParamInterface<StartCase> {};
+
+TEST_P(SaveConfirmationAfterStart, IsNeededOnlyWhenAFileWithContentWasNotLoaded) {
+    GetParam().Prepare(dir_.Directory());
+    {
+        std::unique_ptr<HeldLock> lock;
+        if (!GetParam().Locked.empty())
+            lock = std::make_unique<HeldLock>(dir_.File(GetParam().Locked));
+        Start();
+    }
+    EXPECT_EQ(SaveNeedsConfirmation(state_), GetParam().NeedsConfirmation);
+    // Whatever start-up left in the table counts as unchanged.
+    EXPECT_FALSE(HasUnsavedChanges(state_, grid_));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, SaveConfirmationAfterStart,
+    testing::Values(
+        StartCase{"NoFile", [](const std::string &) {}, "", false},
+        StartCase{"Loaded", [](const std::string &d) { WriteBytes(d + "Dorvanta.csv", Holdings); },
+                  "", false},
+        StartCase{"EmptyFile", [](const std::string &d) { WriteBytes(d + "Dorvanta.csv", ""); }, "",
+                  false},
+        StartCase{
+            "Directory",
+            [](const std::string &d) { std::filesystem::create_directory(d + "Dorvanta.csv"); }, "",
+            false},
+        StartCase{"LockedFile",
+                  [](const std::string &d) { WriteBytes(d + "Dorvanta.csv", Holdings); },
+                  "Dorvanta.csv", true},
+        // Nothing but a byte-order mark: no line to load, and yet content.
+        StartCase{"MarkOnly",
+                  [](const std::string &d) { WriteBytes(d + "Dorvanta.csv", "\xEF\xBB\xBF"); }, "",
+                  true},
+        // Unreadable settings stop the start before the holdings file.
+        StartCase{"SettingsLocked",
+                  [](const std::string &d) {
+                      WriteBytes(d + "Haruvest.ini", "[SBI]\n");
+                      WriteBytes(d + "Dorvanta.csv", Holdings);
+                  },
+                  "Haruvest.ini", true}),
+    [](const testing::TestParamInfo<StartCase> &info) { return info.param.Name; });
+
+TEST_F(HoldingsSaveTest, AChangeCountsUntilItIsSavedOrUndone) {
+    WriteBytes(CsvPath(), Holdings);
+    Start();
+    grid_.Cells(2, 1) = "変更";
+    EXPECT_TRUE(HasUnsavedChanges(state_, grid_));
+    grid_.Cells(2, 1) = "見本";
+    EXPECT_FALSE(HasUnsavedChanges(state_, grid_));
+
+    grid_.SetRowCount(3);
+    EXPECT_TRUE(HasUnsavedChanges(state_, grid_));
+    SaveHoldings(state_, grid_);
+    EXPECT_FALSE(HasUnsavedChanges(state_, grid_));
+    EXPECT_EQ(ReadBytes(CsvPath()), ",銘柄No,銘柄,,,,,,\n1,1234,見本,,,,,,\n,,,,,,,,\n");
+}
+
+TEST_F(HoldingsSaveTest, ASuccessfulSaveMakesTheFileTheTables) {
+    WriteBytes(CsvPath(), Holdings);
+    {
+        HeldLock lock(CsvPath());
+        Start();
+    }
+    grid_.Cells(1, 1) = "typed";
+    SaveHoldings(state_, grid_);
+    EXPECT_FALSE(SaveNeedsConfirmation(state_));
+    EXPECT_FALSE(HasUnsavedChanges(state_, grid_));
+}
+
+TEST_F(HoldingsSaveTest, AFailedSaveChangesNothing) {
+    WriteBytes(CsvPath(), Holdings);
+    HeldLock lock(CsvPath());
+    Start();
+    grid_.Cells(1, 1) = "typed";
+    EXPECT_THROW(SaveHoldings(state_, grid_), EFCreateError);
+    EXPECT_TRUE(SaveNeedsConfirmation(state_));
+    EXPECT_TRUE(HasUnsavedChanges(state_, grid_));
+    EXPECT_EQ(ReadBytes(CsvPath()), Holdings);
+}
+
+} // namespace
