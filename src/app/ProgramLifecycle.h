@@ -5,7 +5,7 @@
 
 #include "app/BrokerColumns.h"
 #include "app/IniFile.h"
-#include "files/Sha256.h"
+#include "files/TextFingerprint.h"
 #include "table/AutoSizeGridColumns.h"
 #include "table/HoldingsTable.h"
 
@@ -18,7 +18,7 @@ struct ProgramState {
     // What a save wrote last, or what the table saved as when start-up
     // ended: a close asks about changes only when a save now would write
     // something else.
-    Sha256Digest SavedTextDigest{};
+    TextFingerprintValue SavedTextDigest{};
     // A holdings file with content exists that the table does not hold,
     // since start-up could not load it: a save would replace it unseen.
     bool HoldingsFileNotLoaded = false;

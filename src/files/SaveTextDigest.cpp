@@ -4,8 +4,8 @@
 
 #include "files/RowText.h"
 
-Sha256Digest SaveTextDigest(const HoldingsTable &grid) {
-    Sha256 hash;
+TextFingerprintValue SaveTextDigest(const HoldingsTable &grid) {
+    TextFingerprint hash;
     std::string line;
     for (int row = 0; row < grid.RowCount(); ++row) {
         line.clear();
@@ -13,5 +13,5 @@ Sha256Digest SaveTextDigest(const HoldingsTable &grid) {
         line += '\n';
         hash.Update(line);
     }
-    return hash.Final();
+    return hash.Value();
 }

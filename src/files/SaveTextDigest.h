@@ -1,9 +1,9 @@
 #pragma once
 
-#include "files/Sha256.h"
+#include "files/TextFingerprint.h"
 #include "table/HoldingsTable.h"
 
 // The digest of the bytes that saving the table would write, taken one row
 // at a time: the program can tell whether a save would change the file
 // without keeping a second copy of a large table's text.
-Sha256Digest SaveTextDigest(const HoldingsTable &grid);
+TextFingerprintValue SaveTextDigest(const HoldingsTable &grid);

@@ -10,15 +10,15 @@
 
 namespace {
 
-Sha256Digest DigestOfBytes(const std::string &bytes) {
-    Sha256 hash;
+TextFingerprintValue DigestOfBytes(const std::string &bytes) {
+    TextFingerprint hash;
     hash.Update(bytes);
-    return hash.Final();
+    return hash.Value();
 }
 
 class SaveTextDigestTest : public testing::Test {
   protected:
-    Sha256Digest DigestOfSavedFile() {
+    TextFingerprintValue DigestOfSavedFile() {
         SaveGridToCsv(grid, path);
         return DigestOfBytes(ReadBytes(path));
     }
@@ -46,7 +46,7 @@ TEST_F(SaveTextDigestTest, IsTheDigestOfWhatASaveWrites) {
 // alike count as equal, and a change of a single byte does not.
 TEST_F(SaveTextDigestTest, ChangesExactlyWhenTheSavedTextChanges) {
     SetHeaderCaptions(grid);
-    const Sha256Digest before = SaveTextDigest(grid);
+    const TextFingerprintValue before = SaveTextDigest(grid);
     grid.Cells(3, 2) = "100";
     EXPECT_NE(SaveTextDigest(grid), before);
     grid.Cells(3, 2) = "";
@@ -54,7 +54,7 @@ TEST_F(SaveTextDigestTest, ChangesExactlyWhenTheSavedTextChanges) {
     // A comma moved from the end of one cell to the start of the next gives
     // another line: the cells are quoted.
     grid.Cells(3, 2) = "1,";
-    const Sha256Digest comma = SaveTextDigest(grid);
+    const TextFingerprintValue comma = SaveTextDigest(grid);
     grid.Cells(3, 2) = "1";
     grid.Cells(4, 2) = ",";
     EXPECT_NE(SaveTextDigest(grid), comma);
