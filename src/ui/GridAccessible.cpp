@@ -43,11 +43,10 @@ GridAccessible::~GridAccessible() {
         connection.disconnect();
     for (auto &[key, cached] : cells_)
         g_object_unref(cached.Cell);
-    if (object_) {
-        // A reader may still hold the table: from now on it answers as empty.
+    // The table object lives on with the canvas, whose signals the toolkit's
+    // part of it still handles; from now on it answers as empty.
+    if (object_)
         SetGridTableOwner(object_, nullptr);
-        g_object_unref(object_);
-    }
 }
 
 AtkObject *GridAccessible::Object() {
@@ -59,6 +58,9 @@ AtkObject *GridAccessible::Object() {
         return nullptr;
     object_ = ATK_OBJECT(g_object_new(type, nullptr));
     atk_object_initialize(object_, canvas_.gobj());
+    // Owned by the canvas, as the toolkit owns the objects it makes itself.
+    static const GQuark owned = g_quark_from_static_string("haruvest-grid-table");
+    g_object_set_qdata_full(G_OBJECT(canvas_.gobj()), owned, object_, g_object_unref);
     SetGridTableOwner(object_, this);
     atk_object_set_name(object_, GridName);
     reported_ = {RowCount(), Current(), table_.Selection(), HasFocus(), Editing()};
