@@ -24,8 +24,18 @@ GridAccessible::GridAccessible(Gtk::Widget &canvas, const HoldingsTable &table,
                                const GridGeometry &geometry, CellEditor &editor)
     : canvas_(canvas), table_(table), geometry_(geometry), editor_(editor) {
     const auto sync = [this] { Sync(); };
+    // The toolkit announces the canvas itself as focused after this handler;
+    // the current cell is told once that is done, so that a reader ends on
+    // the cell rather than on the table as a whole.
     const auto syncOnFocus = [this](GdkEventFocus *) {
-        Sync();
+        if (!focusSync_.connected())
+            focusSync_ = Glib::signal_idle().connect([this] {
+                Sync();
+                if (reported_.Focused)
+                    AnnounceCurrent({reported_.RowCount, reported_.Current, reported_.Selection,
+                                     false, reported_.Editing});
+                return false;
+            });
         return false;
     };
     Gtk::Entry &entry = editor_.Widget();
@@ -39,6 +49,7 @@ GridAccessible::GridAccessible(Gtk::Widget &canvas, const HoldingsTable &table,
 }
 
 GridAccessible::~GridAccessible() {
+    focusSync_.disconnect();
     for (sigc::connection &connection : connections_)
         connection.disconnect();
     for (auto &[key, cached] : cells_)

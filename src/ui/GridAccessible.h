@@ -98,4 +98,5 @@ class GridAccessible {
     std::list<Key> uses_; // most recently used first
     Reported reported_;
     std::vector<sigc::connection> connections_;
+    sigc::connection focusSync_;
 };

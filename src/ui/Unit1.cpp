@@ -47,6 +47,10 @@ void TForm1::BuildLayout() {
     Panel2.set_size_request(-1, ScaleToScreen(50));
     Panel2.SetCaption("合計");
     Panel2.SetBold();
+    // What the panels are to a screen reader: the button bar, and the line
+    // that its status-bar command reads out.
+    Panel1.get_accessible()->set_role(Atk::ROLE_TOOL_BAR);
+    Panel2.get_accessible()->set_role(Atk::ROLE_STATUSBAR);
 
     // A screen reader describes each button by what it does: by its tooltip,
     // and 計算, which shows no tooltip, by a description of its own.

@@ -161,7 +161,7 @@ def run(program, reader):
     save = reader.find(frame, atspi.ROLE_PUSH_BUTTON, "保存")
     check(calc.description == "配当を計算", f"計算's description: {calc.description!r}")
     check(save.description == "Dorvanta.csvとして保存", f"保存's description: {save.description!r}")
-    total = reader.find(frame, atspi.ROLE_PANEL, "合計")
+    total = reader.find(frame, atspi.ROLE_STATUS_BAR, "合計")
     check(total is not None, "the total line named by its caption")
     click_object(program, calc)
     reader.take("the total line's new name", lambda e: (
