@@ -54,8 +54,8 @@ GridAccessible::~GridAccessible() {
         connection.disconnect();
     for (auto &[key, cached] : cells_)
         g_object_unref(cached.Cell);
-    // The table object lives on with the canvas, whose signals the toolkit's
-    // part of it still handles; from now on it answers as empty.
+    // The table object lives on with the canvas: the toolkit may still hold
+    // it as the last focused object while the grid goes. It answers as empty.
     if (object_)
         SetGridTableOwner(object_, nullptr);
 }
