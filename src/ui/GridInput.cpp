@@ -74,6 +74,7 @@ bool TStringGrid::OnButtonRelease(GdkEventButton *event) {
         dropRow_ = -1;
         table_.MoveRow(from, to);
         canvas_.queue_draw();
+        accessible_.Sync();
         return true;
     }
     const auto click = headerPress_.Finish(geometry_.CellAt(x, y));
@@ -124,6 +125,7 @@ bool TStringGrid::OnKeyPress(GdkEventKey *event) {
         if (CanEdit()) {
             table_.Cells(table_.Col(), table_.Row()).clear();
             canvas_.queue_draw();
+            accessible_.Sync();
         }
         return true;
     case GridKey::Other:

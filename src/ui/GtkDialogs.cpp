@@ -66,6 +66,10 @@ void TGtkDialogs::ShowMessage(const std::string &message) {
     Gtk::MessageDialog dialog(DisplayText(message), false, Gtk::MESSAGE_INFO, Gtk::BUTTONS_OK,
                               true);
     dialog.set_title("");
+    // The box has no title to be read out; a screen reader names it after
+    // the window it speaks for.
+    if (owner_)
+        dialog.get_accessible()->set_name(owner_->get_title());
     PlaceOverOwner(dialog, owner_);
     dialog.run();
 }

@@ -10,6 +10,9 @@ TPanel::TPanel() {
 
 void TPanel::SetCaption(const std::string &caption) {
     caption_ = caption;
+    // The caption is all a panel says, so it is its name to a screen reader,
+    // which hears of each change through the name's change event.
+    get_accessible()->set_name(caption);
     queue_draw();
 }
 

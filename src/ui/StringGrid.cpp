@@ -16,7 +16,8 @@ constexpr int RowHeightPadding = 7;
 TStringGrid::TStringGrid(HoldingsTable &table)
     : Gtk::Table(2, 2, false), table_(table), hadjustment_(0, 0, 0), vadjustment_(0, 0, 0),
       hscrollbar_(hadjustment_), vscrollbar_(vadjustment_), painter_(canvas_, table, geometry_),
-      editor_(table) {
+      editor_(table), accessible_(canvas_, table, geometry_, editor_) {
+    canvas_.SetAccessible(&accessible_);
     canvas_.set_has_window(true);
     canvas_.set_can_focus(true);
     canvas_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK |
@@ -66,6 +67,7 @@ TStringGrid::TStringGrid(HoldingsTable &table)
 }
 
 TStringGrid::~TStringGrid() {
+    canvas_.SetAccessible(nullptr);
     autoScroll_.disconnect();
     for (sigc::connection &connection : connections_)
         connection.disconnect();
@@ -86,6 +88,7 @@ void TStringGrid::TableChanged() {
         ScrollToCurrentCell();
     queue_resize();
     canvas_.queue_draw();
+    accessible_.Sync();
 }
 
 void TStringGrid::CloseEditor() {
@@ -248,6 +251,7 @@ void TStringGrid::MoveCurrent(int col, int row, bool extend) {
         CloseEditor();
     table_.MoveTo(col, row, extend);
     ScrollToCurrentCell();
+    accessible_.Sync();
 }
 
 bool TStringGrid::OnExpose(GdkEventExpose *event) {

@@ -7,6 +7,8 @@
 
 #include "table/HoldingsTable.h"
 #include "ui/CellEditor.h"
+#include "ui/GridAccessible.h"
+#include "ui/GridCanvas.h"
 #include "ui/GridGeometry.h"
 #include "ui/GridKeys.h"
 #include "ui/GridPainter.h"
@@ -79,7 +81,7 @@ class TStringGrid : public Gtk::Table {
 
     HoldingsTable &table_;
     GridGeometry geometry_;
-    Gtk::Fixed canvas_;
+    GridCanvas canvas_;
     Gtk::Adjustment hadjustment_;
     Gtk::Adjustment vadjustment_;
     Gtk::HScrollbar hscrollbar_;
@@ -88,6 +90,8 @@ class TStringGrid : public Gtk::Table {
     Glib::RefPtr<Pango::Layout> measureLayout_;
     GridPainter painter_;
     CellEditor editor_;
+    // After the editor and the canvas, which it watches.
+    GridAccessible accessible_;
     HeaderPress headerPress_;
     bool selecting_ = false;
     int dropRow_ = -1;

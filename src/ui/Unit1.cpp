@@ -55,25 +55,33 @@ void TForm1::BuildLayout() {
     Panel2.set_size_request(-1, ScaleToScreen(50));
     Panel2.SetCaption("合計");
     Panel2.SetBold();
+    // What the panels are to a screen reader: the button bar, and the line
+    // that its status-bar command reads out.
+    Panel1.get_accessible()->set_role(Atk::ROLE_TOOL_BAR);
+    Panel2.get_accessible()->set_role(Atk::ROLE_STATUSBAR);
 
+    // A screen reader describes each button by what it does: by its tooltip,
+    // and 計算, which shows no tooltip, by a description of its own.
     struct ButtonLayout {
         Gtk::Button &button;
         const char *text;
         const char *hint;
+        const char *description;
         int left;
     };
     const ButtonLayout buttons[] = {
-        {SaveBtn, "保存", "Dorvanta.csvとして保存", 16},
-        {AddBtn, "追加", "一行追加", 112},
-        {DelBtn, "削除", "一行削除", 192},
-        {CalcBtn, "計算", nullptr, 304},
-        {ImportBtn, "読み込み", "持ち株情報読み込み", 408},
+        {SaveBtn, "保存", "Dorvanta.csvとして保存", "Dorvanta.csvとして保存", 16},
+        {AddBtn, "追加", "一行追加", "一行追加", 112},
+        {DelBtn, "削除", "一行削除", "一行削除", 192},
+        {CalcBtn, "計算", nullptr, "配当を計算", 304},
+        {ImportBtn, "読み込み", "持ち株情報読み込み", "持ち株情報読み込み", 408},
     };
     std::vector<Gtk::Widget *> tabOrder;
     for (const auto &b : buttons) {
         b.button.set_label(b.text);
         if (b.hint)
             b.button.set_tooltip_text(b.hint);
+        b.button.get_accessible()->set_description(b.description);
         b.button.set_size_request(ScaleToScreen(75), ScaleToScreen(35));
         Panel1.Put(b.button, ScaleToScreen(b.left), ScaleToScreen(8));
         tabOrder.push_back(&b.button);

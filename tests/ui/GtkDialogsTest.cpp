@@ -144,9 +144,11 @@ TEST_F(GtkDialogsTest, UnsavedChangesQuestionOffersSaveDontSaveAndCancel) {
 
 TEST_F(GtkDialogsTest, MessageBoxIsAnInformationWithOneOk) {
     const std::string text = "空白行もしくは数字以外を取り除いてください:<b>60</b>";
+    Owner.set_title("Haruvest");
     AnswerWhenShown([this, text](Gtk::Dialog &dialog) {
         auto &message = dynamic_cast<Gtk::MessageDialog &>(dialog);
         EXPECT_EQ(message.get_title(), "");
+        EXPECT_EQ(message.get_accessible()->get_name(), "Haruvest");
         EXPECT_EQ(message.property_message_type().get_value(), Gtk::MESSAGE_INFO);
         // Shown as plain text: markup characters stay as they are.
         EXPECT_FALSE(message.property_use_markup().get_value());

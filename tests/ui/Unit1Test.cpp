@@ -131,19 +131,21 @@ TEST_F(Unit1Test, LaysOutTheWindowAtNinetySixDpi) {
         Gtk::Button *button;
         const char *text;
         const char *hint;
+        const char *description; // what a screen reader says of it
         int left;
     };
     const Expected buttons[] = {
-        {&form.SaveBtn, "保存", "Dorvanta.csvとして保存", 16},
-        {&form.AddBtn, "追加", "一行追加", 112},
-        {&form.DelBtn, "削除", "一行削除", 192},
-        {&form.CalcBtn, "計算", "", 304},
-        {&form.ImportBtn, "読み込み", "持ち株情報読み込み", 408},
+        {&form.SaveBtn, "保存", "Dorvanta.csvとして保存", "Dorvanta.csvとして保存", 16},
+        {&form.AddBtn, "追加", "一行追加", "一行追加", 112},
+        {&form.DelBtn, "削除", "一行削除", "一行削除", 192},
+        {&form.CalcBtn, "計算", "", "配当を計算", 304},
+        {&form.ImportBtn, "読み込み", "持ち株情報読み込み", "持ち株情報読み込み", 408},
     };
     for (const auto &b : buttons) {
         SCOPED_TRACE(b.text);
         EXPECT_EQ(b.button->get_label(), b.text);
         EXPECT_EQ(b.button->get_tooltip_text(), b.hint);
+        EXPECT_EQ(b.button->get_accessible()->get_description(), b.description);
         const Gtk::Allocation place = b.button->get_allocation();
         EXPECT_EQ(place.get_x(), b.left);
         EXPECT_EQ(place.get_y(), 8);
@@ -318,6 +320,7 @@ TEST_F(Unit1Test, CalculateShowsTheTotalOnTheBottomLine) {
     EXPECT_TRUE(Dialogs.Messages.empty());
     EXPECT_TRUE(Dialogs.Exceptions.empty());
     EXPECT_EQ(form.Panel2.Caption(), "合計配当金額 = 13,100");
+    EXPECT_EQ(form.Panel2.get_accessible()->get_name(), "合計配当金額 = 13,100");
     EXPECT_EQ(form.Table().Rows(2),
               (TableRow{"2", "5678", "例", "200", "1,234", "35.5", "7100", "2.88", "54.2"}));
 }
