@@ -40,10 +40,9 @@ TStringGrid::TStringGrid(HoldingsTable &table)
         canvas_.signal_style_changed().connect(Guarded(&TStringGrid::OnStyleChanged)),
         canvas_.signal_button_press_event().connect(Guarded(&TStringGrid::OnButtonPress, true),
                                                     false),
-        canvas_.signal_motion_notify_event().connect(Guarded(&TStringGrid::OnMotion, true),
-                                                     false),
-        canvas_.signal_button_release_event().connect(
-            Guarded(&TStringGrid::OnButtonRelease, true), false),
+        canvas_.signal_motion_notify_event().connect(Guarded(&TStringGrid::OnMotion, true), false),
+        canvas_.signal_button_release_event().connect(Guarded(&TStringGrid::OnButtonRelease, true),
+                                                      false),
         canvas_.signal_scroll_event().connect(Guarded(&TStringGrid::OnScroll, true), false),
         canvas_.signal_key_press_event().connect(Guarded(&TStringGrid::OnKeyPress, true), false),
         canvas_.signal_focus_in_event().connect(Guarded(&TStringGrid::OnFocusChange, false)),

@@ -169,20 +169,13 @@ class Program:
                                capture_output=True, text=True, timeout=TIMEOUT).stdout.split()
         return [w for w in found if xdotool("getwindowname", w).rstrip("\n") == title]
 
-    def wait_window(self, title):
+    def wait_window(self, title, timeout=TIMEOUT):
         self.check_running()
         return wait_until(f"a window titled {title!r}",
-                          lambda: self.check_running() and self.windows(title))[0]
+                          lambda: self.check_running() and self.windows(title), timeout)[0]
 
-    def wait_window_slowly(self, title):
-        """As wait_main_window, for a start that reads a large file first."""
-        self.window = wait_until(f"a window titled {title!r}",
-                                 lambda: self.check_running() and self.windows(title),
-                                 timeout=120)[0]
-        return self.window
-
-    def wait_main_window(self):
-        self.window = self.wait_window("Haruvest")
+    def wait_main_window(self, timeout=TIMEOUT):
+        self.window = self.wait_window("Haruvest", timeout)
         return self.window
 
     def check_running(self):
@@ -551,14 +544,14 @@ def case_long_cell(program):
     """A name of many megabytes loads, shows, and is saved back byte for byte
     after another cell was edited, while the program's peak memory stays a
     small multiple of the file's size."""
-    idle = Program(program.options)
+    empty = Program(program.options)
     try:
-        idle.start()
-        idle.wait_main_window()
-        idle.grid()
-        baseline = peak_memory(idle.process)
+        empty.start()
+        empty.wait_main_window()
+        empty.grid()
+        baseline = peak_memory(empty.process)
     finally:
-        idle.finish()
+        empty.finish()
 
     unit = "長い銘柄名Haruvest".encode()
     name = unit * (program.options.cell_mb * 1024 * 1024 // len(unit))
@@ -569,9 +562,9 @@ def case_long_cell(program):
 
     started = time.monotonic()
     program.start()
-    program.wait_window_slowly("Haruvest")
-    # The long name fills the width: the number, code and name columns show.
     # Reading and splitting 100 MB takes seconds on a loaded machine.
+    program.wait_main_window(timeout=120)
+    # The long name fills the width: the number, code and name columns show.
     layout = wait_until("the grid to be drawn",
                         lambda: grid_if_drawn(program.window, 3), timeout=120)
     shown = time.monotonic() - started
