@@ -28,8 +28,16 @@ void ReplaceRowFromText(HoldingsTable &grid, int row, std::string_view text) {
 
 void SaveGridToCsv(const HoldingsTable &grid, const std::string &path) {
     // The whole file is built in memory before it is opened, one row text and
-    // one LF per row, as writing the rows as lines would give.
+    // one LF per row, as writing the rows as lines would give. It is sized
+    // first, for every field quoted: a buffer that grows holds its old and
+    // new storage at once, which for a table with a long cell is twice its
+    // size on top of the table.
+    std::size_t size = 0;
+    for (int row = 0; row < grid.RowCount(); ++row)
+        for (const std::string &field : grid.Rows(row))
+            size += field.size() + 3;
     std::string bytes;
+    bytes.reserve(size);
     for (int row = 0; row < grid.RowCount(); ++row) {
         AppendRowText(bytes, grid.Rows(row));
         bytes += '\n';

@@ -9,13 +9,6 @@ bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
 
-bool NeedsQuotes(const std::string &field) {
-    for (char c : field)
-        if (IsBlank(c) || c == Quote || c == Delimiter)
-            return true;
-    return false;
-}
-
 void AppendQuoted(std::string &out, const std::string &field) {
     out += Quote;
     for (char c : field) {
@@ -51,6 +44,13 @@ size_t ReadQuotedField(std::string_view text, size_t p, std::string &field) {
 }
 
 } // namespace
+
+bool NeedsQuotes(std::string_view field) {
+    for (char c : field)
+        if (IsBlank(c) || c == Quote || c == Delimiter)
+            return true;
+    return false;
+}
 
 void AppendRowText(std::string &out, std::span<const std::string> fields) {
     for (size_t i = 0; i < fields.size(); ++i) {

@@ -1,13 +1,16 @@
 #include "table/AutoSizeGridColumns.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 void AutoSizeGridColumns(HoldingsTable &grid, const TextWidthMeasure &measure) {
     // Measuring in the display's font is the slow part on a large table, and
     // equal texts (share counts, prices, calculated values) are common: each
-    // distinct text is measured once.
-    std::unordered_map<std::string, int> widths;
+    // distinct text is measured once. The texts stay in the table while it
+    // runs, so the keys point at them instead of copying a cell that may be
+    // megabytes long.
+    std::unordered_map<std::string_view, int> widths;
     const auto widthOf = [&](const std::string &text) {
         const auto [entry, isNew] = widths.try_emplace(text, 0);
         if (isNew)

@@ -1,8 +1,11 @@
 #include "ui/CellEditor.h"
 
+#include <utility>
+
 #include "ui/Utf8Display.h"
 
-CellEditor::CellEditor(HoldingsTable &table) : table_(table) {
+CellEditor::CellEditor(HoldingsTable &table, FailureReport &failures)
+    : table_(table), failures_(failures) {
     entry_.set_has_frame(false);
     entry_.set_no_show_all(true);
     changed_ = entry_.signal_changed().connect(sigc::mem_fun(*this, &CellEditor::WriteCell));
@@ -12,12 +15,17 @@ CellEditor::~CellEditor() {
     changed_.disconnect();
 }
 
-void CellEditor::Show(CellPos cell, const std::string &text) {
+bool CellEditor::CanHold(const std::string &text) {
+    // The entry's buffer is 64 KiB with its terminating NUL.
+    constexpr std::size_t EntryMaxBytes = 65534;
+    return DisplayableWithin(text, EntryMaxBytes);
+}
+
+void CellEditor::Show(CellPos cell, const std::string &shown) {
     cell_ = cell;
-    original_ = table_.Cells(cell.Col, cell.Row);
     // Filling the entry is not an edit: the cell's own bytes must survive it.
     changed_.block();
-    entry_.set_text(DisplayableUtf8(text));
+    entry_.set_text(shown);
     changed_.unblock();
     open_ = true;
     entry_.show();
@@ -25,7 +33,8 @@ void CellEditor::Show(CellPos cell, const std::string &text) {
 }
 
 void CellEditor::Open(CellPos cell, EditStart start) {
-    Show(cell, table_.Cells(cell.Col, cell.Row));
+    original_ = table_.Cells(cell.Col, cell.Row);
+    Show(cell, DisplayableUtf8(original_));
     if (start == EditStart::SelectAll)
         entry_.select_region(0, -1);
     else
@@ -33,8 +42,9 @@ void CellEditor::Open(CellPos cell, EditStart start) {
 }
 
 void CellEditor::OpenEmpty(CellPos cell) {
+    // Moved aside rather than copied: the text may be megabytes long.
+    original_ = std::exchange(table_.Cells(cell.Col, cell.Row), std::string());
     Show(cell, "");
-    WriteCell();
 }
 
 void CellEditor::Close() {
@@ -43,16 +53,22 @@ void CellEditor::Close() {
     // Cleared first: hiding the focused entry reports a focus-out that closes again.
     open_ = false;
     entry_.hide();
+    std::string().swap(original_);
 }
 
 void CellEditor::Cancel() {
     if (!open_)
         return;
-    table_.Cells(cell_.Col, cell_.Row) = original_;
+    table_.Cells(cell_.Col, cell_.Row) = std::move(original_);
     Close();
 }
 
 void CellEditor::WriteCell() {
-    if (open_)
+    if (!open_)
+        return;
+    try {
         table_.Cells(cell_.Col, cell_.Row) = entry_.get_text();
+    } catch (...) {
+        failures_.ReportCurrentError();
+    }
 }

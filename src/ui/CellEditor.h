@@ -5,6 +5,7 @@
 #include <gtkmm.h>
 
 #include "table/HoldingsTable.h"
+#include "ui/FailureReport.h"
 #include "ui/GridGeometry.h"
 
 enum class EditStart { SelectAll, CaretAtEnd };
@@ -14,19 +15,27 @@ enum class EditStart { SelectAll, CaretAtEnd };
 // cell had when editing began is kept for Escape.
 class CellEditor {
   public:
-    explicit CellEditor(HoldingsTable &table);
+    // An error while writing a change into the cell goes to failures.
+    CellEditor(HoldingsTable &table, FailureReport &failures);
     ~CellEditor();
     CellEditor(const CellEditor &) = delete;
     CellEditor &operator=(const CellEditor &) = delete;
+
+    // Whether the entry can hold the text whole. GtkEntry silently drops
+    // what goes beyond its buffer, and since every change is written back,
+    // editing such a text would cut the cell.
+    static bool CanHold(const std::string &text);
 
     Gtk::Entry &Widget() { return entry_; }
     bool IsOpen() const { return open_; }
     CellPos Cell() const { return cell_; }
 
-    // Shows the cell's text. Text that is not valid UTF-8 is shown with
-    // replacement characters; the cell keeps its bytes until the user types.
+    // Shows the cell's text, which the entry must be able to hold. Text that
+    // is not valid UTF-8 is shown with replacement characters; the cell keeps
+    // its bytes until the user types.
     void Open(CellPos cell, EditStart start);
-    // Empties the cell for the text about to be typed into the editor.
+    // Empties the cell, whatever its length, for the text about to be typed
+    // into the editor.
     void OpenEmpty(CellPos cell);
     // Keeps what was typed.
     void Close();
@@ -34,10 +43,11 @@ class CellEditor {
     void Cancel();
 
   private:
-    void Show(CellPos cell, const std::string &text);
+    void Show(CellPos cell, const std::string &shown);
     void WriteCell();
 
     HoldingsTable &table_;
+    FailureReport &failures_;
     Gtk::Entry entry_;
     CellPos cell_;
     std::string original_;

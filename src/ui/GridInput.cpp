@@ -225,8 +225,8 @@ void TStringGrid::KeepScrollingWhileOutside(int x, int y) {
     pointerY_ = y;
     constexpr unsigned TickMilliseconds = 50;
     if (OutsideVisibleRows(y) && !autoScroll_.connected())
-        autoScroll_ = Glib::signal_timeout().connect(
-            sigc::mem_fun(*this, &TStringGrid::OnAutoScrollTick), TickMilliseconds);
+        autoScroll_ = Glib::signal_timeout().connect(Guarded(&TStringGrid::OnAutoScrollTick, false),
+                                                     TickMilliseconds);
 }
 
 bool TStringGrid::OnAutoScrollTick() {

@@ -22,6 +22,10 @@ Gdk::Rectangle Intersect(const Gdk::Rectangle &a, const Gdk::Rectangle &b) {
 
 } // namespace
 
+std::string ShownCellText(const std::string &text) {
+    return DisplayableUtf8Prefix(text, ShownCellChars);
+}
+
 GridPainter::GridPainter(Gtk::Widget &widget, const HoldingsTable &table,
                          const GridGeometry &geometry)
     : widget_(widget), table_(table), geometry_(geometry) {}
@@ -148,7 +152,7 @@ void GridPainter::PaintTexts(const Cairo::RefPtr<Cairo::Context> &cr, Span cols,
                 continue;
             const int x = geometry_.ColLeft(col);
             const int width = geometry_.ColWidth(col);
-            layout->set_text(DisplayableUtf8(text));
+            layout->set_text(ShownCellText(text));
             int textWidth = 0;
             int textHeight = 0;
             layout->get_pixel_size(textWidth, textHeight);

@@ -1,9 +1,21 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include <gtkmm.h>
 
 #include "table/HoldingsTable.h"
 #include "ui/GridGeometry.h"
+
+// The most characters of one cell that are laid out, for drawing and for
+// measuring alike, so a column is as wide as the text it shows. Wider than any
+// screen at any readable font size, and few enough that laying them out costs
+// little, however much the cell holds.
+constexpr std::size_t ShownCellChars = 4096;
+
+// A cell's text as the grid shows it: its start, and "…" when it goes on.
+std::string ShownCellText(const std::string &text);
 
 // Draws the part of the grid that an expose event asks for. The exposed
 // rectangle is turned into row and column ranges first, so the cost follows

@@ -15,6 +15,14 @@ constexpr int DontSaveResponse = 3;
 // a label that is not UTF-8, so the bad bytes are replaced for display only.
 Glib::ustring DisplayText(const std::string &text) { return DisplayableUtf8(text); }
 
+// A question or a message can quote a cell, which may hold megabytes; a label
+// lays out all its text, so only as much as fits on a screen is shown.
+constexpr std::size_t ShownMessageChars = 1000;
+
+Glib::ustring MessageText(const std::string &text) {
+    return DisplayableUtf8Prefix(text, ShownMessageChars);
+}
+
 void PlaceOverOwner(Gtk::Window &dialog, Gtk::Window *owner) {
     if (owner)
         dialog.set_transient_for(*owner);
@@ -25,7 +33,7 @@ void PlaceOverOwner(Gtk::Window &dialog, Gtk::Window *owner) {
 } // namespace
 
 bool TGtkDialogs::Confirm(const std::string &message) {
-    Gtk::MessageDialog dialog(DisplayText(message), false, Gtk::MESSAGE_QUESTION,
+    Gtk::MessageDialog dialog(MessageText(message), false, Gtk::MESSAGE_QUESTION,
                               Gtk::BUTTONS_OK_CANCEL, true);
     dialog.set_title("Confirmation");
     dialog.set_default_response(Gtk::RESPONSE_OK);
@@ -63,7 +71,7 @@ SaveChangesChoice TGtkDialogs::AskToSaveChanges(const std::string &message) {
 }
 
 void TGtkDialogs::ShowMessage(const std::string &message) {
-    Gtk::MessageDialog dialog(DisplayText(message), false, Gtk::MESSAGE_INFO, Gtk::BUTTONS_OK,
+    Gtk::MessageDialog dialog(MessageText(message), false, Gtk::MESSAGE_INFO, Gtk::BUTTONS_OK,
                               true);
     dialog.set_title("");
     // The box has no title to be read out; a screen reader names it after

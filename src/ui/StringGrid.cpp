@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "ui/Utf8Display.h"
-
 namespace {
 
 // The text whose height, plus a little air, gives every row its height.
@@ -16,7 +14,7 @@ constexpr int RowHeightPadding = 7;
 TStringGrid::TStringGrid(HoldingsTable &table)
     : Gtk::Table(2, 2, false), table_(table), hadjustment_(0, 0, 0), vadjustment_(0, 0, 0),
       hscrollbar_(hadjustment_), vscrollbar_(vadjustment_), painter_(canvas_, table, geometry_),
-      editor_(table), accessible_(canvas_, table, geometry_, editor_) {
+      editor_(table, failures_), accessible_(canvas_, table, geometry_, editor_) {
     canvas_.SetAccessible(&accessible_);
     canvas_.set_has_window(true);
     canvas_.set_can_focus(true);
@@ -39,26 +37,22 @@ TStringGrid::TStringGrid(HoldingsTable &table)
     Gtk::Entry &entry = editor_.Widget();
     connections_ = {
         canvas_.signal_expose_event().connect(sigc::mem_fun(*this, &TStringGrid::OnExpose)),
-        canvas_.signal_size_allocate().connect(
-            sigc::mem_fun(*this, &TStringGrid::OnCanvasAllocate)),
-        canvas_.signal_style_changed().connect(sigc::mem_fun(*this, &TStringGrid::OnStyleChanged)),
-        canvas_.signal_button_press_event().connect(
-            sigc::mem_fun(*this, &TStringGrid::OnButtonPress), false),
-        canvas_.signal_motion_notify_event().connect(sigc::mem_fun(*this, &TStringGrid::OnMotion),
-                                                     false),
-        canvas_.signal_button_release_event().connect(
-            sigc::mem_fun(*this, &TStringGrid::OnButtonRelease), false),
-        canvas_.signal_scroll_event().connect(sigc::mem_fun(*this, &TStringGrid::OnScroll), false),
-        canvas_.signal_key_press_event().connect(sigc::mem_fun(*this, &TStringGrid::OnKeyPress),
-                                                 false),
-        canvas_.signal_focus_in_event().connect(sigc::mem_fun(*this, &TStringGrid::OnFocusChange)),
-        canvas_.signal_focus_out_event().connect(sigc::mem_fun(*this, &TStringGrid::OnFocusChange)),
-        entry.signal_key_press_event().connect(sigc::mem_fun(*this, &TStringGrid::OnEditorKeyPress),
+        canvas_.signal_size_allocate().connect(Guarded(&TStringGrid::OnCanvasAllocate)),
+        canvas_.signal_style_changed().connect(Guarded(&TStringGrid::OnStyleChanged)),
+        canvas_.signal_button_press_event().connect(Guarded(&TStringGrid::OnButtonPress, true),
+                                                    false),
+        canvas_.signal_motion_notify_event().connect(Guarded(&TStringGrid::OnMotion, true), false),
+        canvas_.signal_button_release_event().connect(Guarded(&TStringGrid::OnButtonRelease, true),
+                                                      false),
+        canvas_.signal_scroll_event().connect(Guarded(&TStringGrid::OnScroll, true), false),
+        canvas_.signal_key_press_event().connect(Guarded(&TStringGrid::OnKeyPress, true), false),
+        canvas_.signal_focus_in_event().connect(Guarded(&TStringGrid::OnFocusChange, false)),
+        canvas_.signal_focus_out_event().connect(Guarded(&TStringGrid::OnFocusChange, false)),
+        entry.signal_key_press_event().connect(Guarded(&TStringGrid::OnEditorKeyPress, true),
                                                false),
-        entry.signal_focus_out_event().connect(
-            sigc::mem_fun(*this, &TStringGrid::OnEditorFocusOut)),
-        hadjustment_.signal_value_changed().connect(sigc::mem_fun(*this, &TStringGrid::OnScrolled)),
-        vadjustment_.signal_value_changed().connect(sigc::mem_fun(*this, &TStringGrid::OnScrolled)),
+        entry.signal_focus_out_event().connect(Guarded(&TStringGrid::OnEditorFocusOut, false)),
+        hadjustment_.signal_value_changed().connect(Guarded(&TStringGrid::OnScrolled)),
+        vadjustment_.signal_value_changed().connect(Guarded(&TStringGrid::OnScrolled)),
     };
 
     measureLayout_ = canvas_.create_pango_layout("");
@@ -102,7 +96,7 @@ void TStringGrid::CloseEditor() {
 }
 
 int TStringGrid::MeasureText(const std::string &text) const {
-    measureLayout_->set_text(DisplayableUtf8(text));
+    measureLayout_->set_text(ShownCellText(text));
     int width = 0;
     int height = 0;
     measureLayout_->get_pixel_size(width, height);
@@ -235,6 +229,12 @@ bool TStringGrid::CanEdit() const {
 void TStringGrid::OpenEditor(EditStart start) {
     if (!CanEdit())
         return;
+    // A text longer than the editor holds would come back from it cut. Such
+    // a cell is only replaced by typing over it or emptied with Delete.
+    if (!CellEditor::CanHold(table_.Cells(table_.Col(), table_.Row()))) {
+        canvas_.error_bell();
+        return;
+    }
     ScrollToCurrentCell();
     editor_.Open({table_.Col(), table_.Row()}, start);
     PlaceEditor();
@@ -255,6 +255,19 @@ void TStringGrid::MoveCurrent(int col, int row, bool extend) {
 }
 
 bool TStringGrid::OnExpose(GdkEventExpose *event) {
-    painter_.Paint(Gdk::Rectangle(&event->area), DropMarkerY(), headerPress_.PressedCell());
+    paintGuard_.Run([&] {
+        painter_.Paint(Gdk::Rectangle(&event->area), DropMarkerY(), headerPress_.PressedCell());
+    });
     return false;
+}
+
+void TStringGrid::HandlerFailed() noexcept {
+    // Later pointer events must not carry on a press, drag or selection whose
+    // state the error left half updated.
+    selecting_ = false;
+    headerPress_.Cancel();
+    dropRow_ = -1;
+    autoScroll_.disconnect();
+    failures_.ReportCurrentError();
+    canvas_.queue_draw();
 }

@@ -9,6 +9,7 @@
 #include "ui/CellEditor.h"
 #include "ui/GridAccessible.h"
 #include "ui/GridCanvas.h"
+#include "ui/FailureReport.h"
 #include "ui/GridGeometry.h"
 #include "ui/GridKeys.h"
 #include "ui/GridPainter.h"
@@ -24,6 +25,9 @@ class TStringGrid : public Gtk::Table {
     // Reported for a caption click (IsColumn true, Index the column, 0 for the
     // corner) and for a click on a number cell without a drag (false, the row).
     sigc::signal<void, bool, int> &signal_header_click();
+    // Reported from the main loop for an error that left one of the grid's
+    // handlers; the grid goes on with its data as the error left them.
+    sigc::signal<void, std::string> &signal_failure() { return failures_.signal_failure(); }
 
     // Call after a routine changed the table: rows, cells, widths or current cell.
     void TableChanged();
@@ -42,6 +46,31 @@ class TStringGrid : public Gtk::Table {
     void on_size_allocate(Gtk::Allocation &allocation) override;
 
   private:
+    // Every handler is connected through these: an error leaving it ends the
+    // gesture under way and is reported, instead of reaching GTK.
+    template <typename Result, typename... Args>
+    auto Guarded(Result (TStringGrid::*handler)(Args...), Result onFailure) {
+        return [this, handler, onFailure](Args... args) -> Result {
+            try {
+                return (this->*handler)(args...);
+            } catch (...) {
+                HandlerFailed();
+                return onFailure;
+            }
+        };
+    }
+    template <typename... Args> auto Guarded(void (TStringGrid::*handler)(Args...)) {
+        return [this, handler](Args... args) {
+            try {
+                (this->*handler)(args...);
+            } catch (...) {
+                HandlerFailed();
+            }
+        };
+    }
+    // Call only inside a catch block.
+    void HandlerFailed() noexcept;
+
     // Layout and scrolling (StringGrid.cpp).
     void UpdateRowHeight();
     void UpdateGeometry();
@@ -80,6 +109,8 @@ class TStringGrid : public Gtk::Table {
     bool OnFocusChange(GdkEventFocus *event);
 
     HoldingsTable &table_;
+    FailureReport failures_;
+    RecurringHandlerGuard paintGuard_{failures_};
     GridGeometry geometry_;
     GridCanvas canvas_;
     Gtk::Adjustment hadjustment_;

@@ -111,6 +111,14 @@ void TForm1::ConnectSignals() {
         StringGrid1.signal_header_click().connect([this](bool isColumn, int index) {
             RunHandler([this, isColumn, index] { StringGrid1HeaderClick(isColumn, index); });
         }));
+    connections_.push_back(
+        StringGrid1.signal_failure().connect(sigc::mem_fun(*this, &TForm1::ShowFailure)));
+    // gtkmm hands an error that leaves any handler to these, and ends the
+    // program when none is installed.
+    connections_.push_back(Glib::add_exception_handler(
+        sigc::mem_fun(otherFailures_, &FailureReport::ReportCurrentError)));
+    connections_.push_back(
+        otherFailures_.signal_failure().connect(sigc::mem_fun(*this, &TForm1::ShowFailure)));
 }
 
 bool TForm1::RunHandler(const std::function<void()> &handler) {
@@ -121,12 +129,9 @@ bool TForm1::RunHandler(const std::function<void()> &handler) {
     bool failed = false;
     try {
         handler();
-    } catch (const std::exception &error) {
+    } catch (...) {
         failed = true;
-        failure = error.what();
-    } catch (const Glib::Exception &error) {
-        failed = true;
-        failure = error.what();
+        failure = CurrentErrorMessage();
     }
     // Also after a failure: a failed import has already cleared rows, and the
     // user should see the table as the error left it behind the dialog.
@@ -139,6 +144,11 @@ bool TForm1::RunHandler(const std::function<void()> &handler) {
 void TForm1::ShowException(const std::string &message) {
     if (dialogs_.ShowException(ExceptionDialogText(message)) == ExceptionChoice::Abort)
         abortProgram_();
+}
+
+void TForm1::ShowFailure(const std::string &message) {
+    StringGrid1.TableChanged();
+    ShowException(message);
 }
 
 bool TForm1::on_delete_event(GdkEventAny *) {

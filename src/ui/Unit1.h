@@ -9,6 +9,7 @@
 #include "app/ProgramLifecycle.h"
 #include "table/HoldingsTable.h"
 #include "ui/Dialogs.h"
+#include "ui/FailureReport.h"
 #include "ui/OpenDialog.h"
 #include "ui/Panel.h"
 #include "ui/StringGrid.h"
@@ -53,6 +54,8 @@ class TForm1 : public Gtk::Window {
     // Saves, asking first when the save would replace a holdings file that
     // start-up could not load; false when the user declined.
     bool SaveAskingFirst();
+    // An error that left a handler of the grid or of any other widget.
+    void ShowFailure(const std::string &message);
     bool on_delete_event(GdkEventAny *event) override;
 
     TDialogs &dialogs_;
@@ -60,6 +63,8 @@ class TForm1 : public Gtk::Window {
     std::string programDirectory_;
     HoldingsTable table_;
     ProgramState state_;
+    // Errors that leave a handler of a widget without a guard of its own.
+    FailureReport otherFailures_;
     std::vector<sigc::connection> connections_;
 
   public:

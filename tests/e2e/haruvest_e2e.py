@@ -100,7 +100,7 @@ class GridLayout:
 
     TOP = 50  # Panel1's height at 96 dpi: the grid starts right under it.
 
-    def __init__(self, shot):
+    def __init__(self, shot, columns=9):
         width, height, pixels = shot
 
         def pixel(x, y):
@@ -116,12 +116,20 @@ class GridLayout:
                 tops.append(y)
             elif len(tops) >= 2 and y - tops[-1] > tops[1] - tops[0]:
                 break
-        check(len(self.lefts) == 9 and self.lefts[0] == 0, f"9 columns at {self.lefts}")
+        check(len(self.lefts) == columns and self.lefts[0] == 0,
+              f"{columns} columns at {self.lefts}")
         check(len(tops) >= 2 and tops[0] == self.TOP, f"grid rows at {tops}")
         self.row_height = tops[1] - tops[0]
 
     def cell_point(self, col, row):
         return self.lefts[col] + 10, self.TOP + row * self.row_height + self.row_height // 2
+
+
+def grid_if_drawn(window, columns=9):
+    try:
+        return GridLayout(screenshot(window), columns)
+    except Failure:
+        return None
 
 
 class Program:
@@ -203,13 +211,13 @@ class Program:
             return None
         return wait_until("a clean window search", search)[0]
 
-    def wait_window(self, title):
+    def wait_window(self, title, timeout=TIMEOUT):
         self.check_running()
         return wait_until(f"a window titled {title!r}",
-                          lambda: self.check_running() and self.windows(title))[0]
+                          lambda: self.check_running() and self.windows(title), timeout)[0]
 
-    def wait_main_window(self):
-        self.window = self.wait_window("Haruvest")
+    def wait_main_window(self, timeout=TIMEOUT):
+        self.window = self.wait_window("Haruvest", timeout)
         return self.window
 
     def check_running(self):
@@ -233,18 +241,13 @@ class Program:
     def click_button(self, name):
         self.click(self.window, BUTTONS[name] + 37, 8 + 17)
 
-    def grid(self):
-        """The grid's layout once it has been drawn."""
-        def drawn():
-            try:
-                return GridLayout(screenshot(self.window))
-            except Failure:
-                return None
-        return wait_until("the grid to be drawn", drawn)
+    def grid(self, columns=9):
+        """The grid's layout once it has been drawn, with so many columns in view."""
+        return wait_until("the grid to be drawn", lambda: grid_if_drawn(self.window, columns))
 
-    def click_cell(self, col, row, shift=False):
+    def click_cell(self, col, row, shift=False, columns=9):
         """Clicks near the left edge of a cell of the grid, as laid out now."""
-        x, y = self.grid().cell_point(col, row)
+        x, y = self.grid(columns).cell_point(col, row)
         (self.shift_click if shift else self.click)(self.window, x, y)
 
     def focus(self, window):
@@ -613,6 +616,84 @@ def case_locked_at_start(program):
     check(program.wait_exit() == 0, "exit status 0")
 
 
+def peak_memory(process):
+    """The most resident memory the process has had, in bytes."""
+    with open(f"/proc/{process.pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) * 1024
+    raise Failure("no VmHWM in the process status")
+
+
+def wait_bytes(program, name, content):
+    """Waits until the file holds exactly these bytes; the size is checked
+    first, so a large file is read once it is complete."""
+    path = program.path(name)
+
+    def written():
+        if not os.path.exists(path) or os.path.getsize(path) != len(content):
+            return False
+        with open(path, "rb") as f:
+            return f.read() == content
+    wait_until(f"{name} to hold the expected {len(content)} bytes", written, timeout=120)
+
+
+def case_long_cell(program):
+    """A name of many megabytes loads, shows, and is saved back byte for byte
+    after another cell was edited, while the program's peak memory stays a
+    small multiple of the file's size."""
+    empty = Program(program.options)
+    try:
+        empty.start()
+        empty.wait_main_window()
+        empty.grid()
+        baseline = peak_memory(empty.process)
+    finally:
+        empty.finish()
+
+    unit = "長い銘柄名Haruvest".encode()
+    name = unit * (program.options.cell_mb * 1024 * 1024 // len(unit))
+    head = CAPTIONS.encode() + b"1,1234," + name + b",100,2500,60,,,\n"
+    loaded = head + "2,5678,例,200,1234,35,,,\n".encode()
+    with open(program.path("Dorvanta.csv"), "wb") as f:
+        f.write(loaded)
+
+    started = time.monotonic()
+    program.start()
+    # Reading and splitting 100 MB takes seconds on a loaded machine.
+    program.wait_main_window(timeout=120)
+    # The long name fills the width: the number, code and name columns show.
+    layout = wait_until("the grid to be drawn",
+                        lambda: grid_if_drawn(program.window, 3), timeout=120)
+    shown = time.monotonic() - started
+    width, height, pixels = screenshot(program.window)
+    y = GridLayout.TOP + layout.row_height
+    colours = {bytes(pixels[(row * width + x) * 3:(row * width + x) * 3 + 3])
+               for row in range(y + 2, y + layout.row_height - 2)
+               for x in range(layout.lefts[2] + 2, width - 2)}
+    check(len(colours) > 10, f"the name drawn in its cell, not {len(colours)} colours")
+
+    os.remove(program.path("Dorvanta.csv"))
+    program.click_cell(1, 2, columns=3)
+    program.type(program.window, "9999")
+    started = time.monotonic()
+    program.click_button("save")
+    wait_bytes(program, "Dorvanta.csv", head + "2,9999,例,200,1234,35,,,\n".encode())
+    saved = time.monotonic() - started
+    peak = peak_memory(program.process)
+    megabyte = 1024 * 1024
+    print(f"long_cell: a {len(loaded) / megabyte:.0f} MB file shown after {shown:.1f} s, "
+          f"saved in {saved:.1f} s; peak memory {peak / megabyte:.0f} MB, "
+          f"{baseline / megabyte:.0f} MB with an empty table")
+    # Reading holds the file's bytes and its lines at once, saving the table
+    # and the bytes to write: twice the file, and a little room.
+    check(peak - baseline <= 2.5 * len(loaded),
+          f"peak memory {peak} within two and a half times the file's {len(loaded)} "
+          f"bytes above the {baseline} of an empty table")
+    program.close()
+    check(program.wait_exit() == 0, "exit status 0")
+
+
 def edit_then_close(program):
     """Loads THREE_ROWS, types Z over the name of row 1, then asks the window
     to close; returns the question about unsaved changes."""
@@ -726,6 +807,7 @@ CASES = {
                                 {"files": {"Dorvanta.csv": THREE_ROWS}}),
     "sort_prices_with_separators": (case_sort_prices_with_separators,
                                     {"files": {"Dorvanta.csv": PRICES}}),
+    "long_cell": (case_long_cell, {}),
 }
 
 
@@ -734,6 +816,8 @@ def main():
     parser.add_argument("--binary", required=True)
     parser.add_argument("--send-close", required=True)
     parser.add_argument("--keep", action="store_true", help="keep the program running at the end")
+    parser.add_argument("--cell-mb", type=int, default=100,
+                        help="size of the long cell in long_cell, in megabytes")
     parser.add_argument("case", choices=sorted(CASES))
     options = parser.parse_args()
     check(os.environ.get("DISPLAY"), "an X display")

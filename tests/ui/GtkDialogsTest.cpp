@@ -160,6 +160,20 @@ TEST_F(GtkDialogsTest, MessageBoxIsAnInformationWithOneOk) {
     Dialogs.ShowMessage(text);
 }
 
+TEST_F(GtkDialogsTest, AMessageQuotingALongCellShowsItsStart) {
+    const std::string prefix = "空白行もしくは数字以外を取り除いてください:";
+    const std::string text = prefix + std::string(4 << 20, '6');
+    AnswerWhenShown([&](Gtk::Dialog &dialog) {
+        auto &message = dynamic_cast<Gtk::MessageDialog &>(dialog);
+        const Glib::ustring shown = message.property_text().get_value();
+        EXPECT_EQ(shown.size(), 1001u);
+        EXPECT_EQ(shown.raw().substr(0, prefix.size()), prefix);
+        EXPECT_EQ(shown.raw().substr(shown.raw().size() - 4), "6\xE2\x80\xA6");
+        dialog.response(Gtk::RESPONSE_DELETE_EVENT);
+    });
+    Dialogs.ShowMessage(text);
+}
+
 TEST_F(GtkDialogsTest, ExceptionDialogOffersAbortAndOk) {
     const std::string text = ExceptionDialogText("Stream write error");
     AnswerWhenShown([this, text](Gtk::Dialog &dialog) {

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -535,6 +538,58 @@ TEST_F(Unit1Test, ASaveAtCloseOverAFileThatWasNotLoadedAsksFirst) {
     EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"),
               ",,,,,,,,\n,,新,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n");
     EXPECT_EQ(ReadFile(Directory / "Haruvest.ini"), DefaultIni);
+}
+
+// A left click on the grid's canvas, delivered as the X server would.
+void ClickCanvas(Gtk::Widget &canvas, int x, int y) {
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+        GdkEvent *event = gdk_event_new(type);
+        event->button.window = GDK_WINDOW(g_object_ref(canvas.get_window()->gobj()));
+        event->button.send_event = TRUE;
+        event->button.time = GDK_CURRENT_TIME;
+        event->button.x = x;
+        event->button.y = y;
+        event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+        event->button.button = 1;
+        event->button.device = gdk_device_get_core_pointer();
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+}
+
+TEST_F(Unit1Test, AnErrorLeavingAGridHandlerIsShownAndTheWindowGoesOn) {
+    TForm1 &form = Create();
+    form.show();
+    ProcessEvents();
+    form.StringGrid1.signal_header_click().connect(
+        [](bool, int) { throw std::runtime_error("Caption click failed"); });
+    const GridGeometry &geometry = form.StringGrid1.Geometry();
+    ClickCanvas(form.StringGrid1.Canvas(), geometry.ColLeft(3) + 5, geometry.RowHeight() / 2);
+    EXPECT_TRUE(Dialogs.Exceptions.empty());
+    ProcessEvents();
+    EXPECT_EQ(Dialogs.Exceptions,
+              std::vector<std::string>{std::string("Caption click failed.") + DialogLines});
+    form.AddBtn.clicked();
+    EXPECT_EQ(form.Table().RowCount(), 6);
+}
+
+TEST_F(Unit1Test, AnErrorLeavingAnyOtherHandlerIsShownAndAbortEndsTheProgram) {
+    TForm1 &form = Create();
+    form.show();
+    ProcessEvents();
+    // Connected after the window's own handler, which has run by then.
+    form.AddBtn.signal_clicked().connect([] { throw std::runtime_error("Add failed"); });
+    form.AddBtn.clicked();
+    ProcessEvents();
+    EXPECT_EQ(Dialogs.Exceptions,
+              std::vector<std::string>{std::string("Add failed.") + DialogLines});
+    EXPECT_EQ(form.Table().RowCount(), 6);
+    EXPECT_EQ(Aborts, 0);
+    Dialogs.ExceptionAnswer = ExceptionChoice::Abort;
+    form.AddBtn.clicked();
+    ProcessEvents();
+    EXPECT_EQ(Dialogs.Exceptions.size(), 2u);
+    EXPECT_EQ(Aborts, 1);
 }
 
 } // namespace

@@ -41,4 +41,57 @@ TEST(Utf8DisplayTest, EachBadByteBecomesAReplacementCharacter) {
     }
 }
 
+const std::string Ellipsis = "\xE2\x80\xA6";
+
+TEST(Utf8DisplayTest, APrefixEndsBetweenCharactersAndShowsThatTheTextGoesOn) {
+    struct Case {
+        std::string Bytes;
+        std::size_t MaxChars;
+        std::string Shown;
+    };
+    const Case cases[] = {
+        {"", 0, ""},
+        {"abc", 3, "abc"},
+        {"abcd", 3, "abc" + Ellipsis},
+        {"abc", 0, Ellipsis},
+        {"株式会社", 4, "株式会社"},
+        {"株式会社", 2, "株式" + Ellipsis},
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 1, "\xF0\x9F\x98\x80" + Ellipsis},
+        // A bad byte is one character, as it is shown.
+        {"a\xFF\xFE"
+         "b",
+         2, "a" + R + Ellipsis},
+        {"a\xFF\xFE", 3, "a" + R + R},
+        {"ab\xE3\x81", 3, "ab" + R + Ellipsis},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Bytes + " within " + std::to_string(c.MaxChars));
+        EXPECT_EQ(DisplayableUtf8Prefix(c.Bytes, c.MaxChars), c.Shown);
+    }
+}
+
+TEST(Utf8DisplayTest, TellsWhetherTheDisplayFormFitsInABudgetOfBytes) {
+    struct Case {
+        std::string Bytes;
+        std::size_t MaxBytes;
+        bool Fits;
+    };
+    const Case cases[] = {
+        {"", 0, true},
+        {"abc", 3, true},
+        {"abc", 2, false},
+        {"株", 3, true},
+        {"株", 2, false},
+        // A bad byte takes the three bytes of its replacement character.
+        {"\xFF", 3, true},
+        {"\xFF", 2, false},
+        {"a\xE3\x81", 7, true},
+        {"a\xE3\x81", 6, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Bytes + " within " + std::to_string(c.MaxBytes));
+        EXPECT_EQ(DisplayableWithin(c.Bytes, c.MaxBytes), c.Fits);
+    }
+}
+
 } // namespace

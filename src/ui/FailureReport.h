@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+
+#include <sigc++/sigc++.h>
+
+// The message of the error being handled; call it only inside a catch block.
+std::string CurrentErrorMessage();
+
+// Takes the errors of signal handlers, which must not let them out: GTK calls
+// the handlers from C, and gtkmm ends the program on an error that reaches it.
+// An error is handed on from the main loop once its handler has unwound, so
+// that showing it never runs a dialog inside a half-done handler. Errors that
+// come while one is still waiting or being shown are dropped: mostly they are
+// the same failure again, from the events that followed it.
+class FailureReport {
+  public:
+    FailureReport() = default;
+    ~FailureReport();
+    FailureReport(const FailureReport &) = delete;
+    FailureReport &operator=(const FailureReport &) = delete;
+
+    // Takes the error being handled; call it only inside a catch block.
+    void ReportCurrentError() noexcept;
+    // Emitted from the main loop with the message of each error handed on.
+    sigc::signal<void, std::string> &signal_failure() { return failure_; }
+
+  private:
+    bool HandOn();
+
+    std::string message_;
+    sigc::connection handOn_;
+    sigc::signal<void, std::string> failure_;
+};
+
+// Runs a handler that fails again each time it runs for as long as its cause
+// lasts, as a paint does at every redraw, the one after its own error dialog
+// included. Only the first failure of a run is reported, or the dialog would
+// come back for ever.
+class RecurringHandlerGuard {
+  public:
+    explicit RecurringHandlerGuard(FailureReport &report) : report_(report) {}
+
+    template <typename Body> void Run(Body &&body) noexcept {
+        try {
+            body();
+            failing_ = false;
+        } catch (...) {
+            if (!failing_)
+                report_.ReportCurrentError();
+            failing_ = true;
+        }
+    }
+
+  private:
+    FailureReport &report_;
+    bool failing_ = false;
+};

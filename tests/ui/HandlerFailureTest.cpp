@@ -1,0 +1,105 @@
+// Errors inside signal handlers: they never reach GTK, whose C callers cannot
+// take them, and they are handed on from the main loop.
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "GridTestWindow.h"
+#include "ui/FailureReport.h"
+
+namespace {
+
+void RunMainLoop() {
+    while (Gtk::Main::events_pending())
+        Gtk::Main::iteration(false);
+}
+
+class FailureReportTest : public ::testing::Test {
+  protected:
+    FailureReportTest() {
+        report.signal_failure().connect([this](const std::string &m) { messages.push_back(m); });
+    }
+
+    template <typename Failure> void Fail(Failure failure) {
+        try {
+            throw failure;
+        } catch (...) {
+            report.ReportCurrentError();
+        }
+    }
+
+    FailureReport report;
+    std::vector<std::string> messages;
+};
+
+TEST_F(FailureReportTest, AnErrorIsHandedOnFromTheMainLoopAfterItsHandler) {
+    Fail(std::runtime_error("first"));
+    EXPECT_TRUE(messages.empty());
+    RunMainLoop();
+    EXPECT_EQ(messages, std::vector<std::string>{"first"});
+    Fail(std::out_of_range("second"));
+    RunMainLoop();
+    EXPECT_EQ(messages, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(FailureReportTest, ErrorsWhileOneWaitsAreDropped) {
+    Fail(std::runtime_error("first"));
+    Fail(std::runtime_error("again"));
+    RunMainLoop();
+    EXPECT_EQ(messages, std::vector<std::string>{"first"});
+}
+
+TEST_F(FailureReportTest, ErrorsWhileOneIsShownAreDropped) {
+    report.signal_failure().connect([this](const std::string &) {
+        Fail(std::runtime_error("during the dialog"));
+        RunMainLoop();
+    });
+    Fail(std::runtime_error("first"));
+    RunMainLoop();
+    EXPECT_EQ(messages, std::vector<std::string>{"first"});
+}
+
+TEST_F(FailureReportTest, AnErrorOfNoStandardKindIsReportedAsUnknown) {
+    Fail(42);
+    RunMainLoop();
+    EXPECT_EQ(messages, std::vector<std::string>{"Unknown exception"});
+}
+
+TEST_F(FailureReportTest, ARecurringFailureIsReportedOnceUntilItsHandlerSucceeds) {
+    RecurringHandlerGuard guard(report);
+    const auto failing = [] { throw std::runtime_error("paint"); };
+    for (int run = 0; run < 3; ++run) {
+        guard.Run(failing);
+        RunMainLoop();
+    }
+    EXPECT_EQ(messages, std::vector<std::string>{"paint"});
+    guard.Run([] {});
+    guard.Run(failing);
+    RunMainLoop();
+    EXPECT_EQ(messages, (std::vector<std::string>{"paint", "paint"}));
+}
+
+TEST(GridHandlerFailureTest, AnErrorInAHandlerIsReportedAndTheGridGoesOn) {
+    HoldingsTable table;
+    table.SetRowCount(6);
+    GridTestWindow window(table);
+    std::vector<std::string> failures;
+    window.Grid.signal_failure().connect([&](const std::string &m) { failures.push_back(m); });
+    // The caption click is reported from within the button's release handler.
+    window.Grid.signal_header_click().connect(
+        [](bool, int) { throw std::runtime_error("header click failed"); });
+    window.ClickCell(3, 0);
+    window.Settle();
+    EXPECT_EQ(failures, std::vector<std::string>{"header click failed"});
+    window.ClickCell(2, 4);
+    EXPECT_EQ(table.Row(), 4);
+    window.Press(window.CellX(2), window.CellY(2));
+    window.Motion(window.CellX(2), window.CellY(3));
+    window.Release(window.CellX(2), window.CellY(3));
+    EXPECT_EQ(table.Selection(), (GridRect{1, 2, 8, 3}));
+}
+
+} // namespace
