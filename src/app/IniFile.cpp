@@ -6,6 +6,7 @@
 
 #include "app/LineEncoder.h"
 #include "files/FileErrors.h"
+#include "files/FileReplacement.h"
 
 namespace {
 
