@@ -34,6 +34,7 @@ void ReadColumnSettings(const TIniFile &iniFile, BrokerColumns &columns) {
 
 void WriteColumnSettings(TIniFile &iniFile, const BrokerColumns &columns) {
     for (const auto &setting : ColumnSettingsInOrder) {
-        iniFile.WriteInteger(BrokerSection, setting.Key, columns.*setting.Field);
+        iniFile.SetInteger(BrokerSection, setting.Key, columns.*setting.Field);
     }
+    iniFile.UpdateFile();
 }

@@ -6,6 +6,7 @@
 // Reads the five positions from section "SBI", each with its default.
 void ReadColumnSettings(const TIniFile &iniFile, BrokerColumns &columns);
 
-// Writes the five positions to section "SBI" in the same order; each write
-// rewrites the file, and the first one that fails stops the rest.
+// Writes the five positions to section "SBI" in the same order, then the
+// file once: a large settings file would make every close slow if each
+// position rewrote it. A failed write leaves the file as it was.
 void WriteColumnSettings(TIniFile &iniFile, const BrokerColumns &columns);

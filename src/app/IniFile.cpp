@@ -6,6 +6,7 @@
 
 #include "app/LineEncoder.h"
 #include "files/FileErrors.h"
+#include "files/FileReplacement.h"
 
 namespace {
 
@@ -40,9 +41,18 @@ std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view ke
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     content_.SetValue(section, key, value);
-    WriteFileBytes(fileName_, EncodeLines(encoding_, content_.ToLines()));
+    UpdateFile();
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-    WriteString(section, key, std::to_string(value));
+    SetInteger(section, key, value);
+    UpdateFile();
+}
+
+void TIniFile::SetInteger(std::string_view section, std::string_view key, std::int32_t value) {
+    content_.SetValue(section, key, std::to_string(value));
+}
+
+void TIniFile::UpdateFile() {
+    WriteFileBytes(fileName_, EncodeLines(encoding_, content_.ToLines()));
 }

@@ -8,7 +8,8 @@
 #include "files/LineFile.h"
 
 // The settings file: read whole when created, held in memory, and written
-// back whole, in the encoding it was read in, after every value written.
+// back whole, in the encoding it was read in, after every value written or
+// once after several set.
 class TIniFile {
   public:
     // Reads the file; a file that does not exist gives an empty content and
@@ -23,6 +24,11 @@ class TIniFile {
     // Each raises what writing the file raises (EFCreateError, EWriteError).
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+
+    // Changes the value in memory only, as WriteInteger would; UpdateFile
+    // then writes the whole content once, however many values changed.
+    void SetInteger(std::string_view section, std::string_view key, std::int32_t value);
+    void UpdateFile();
 
   private:
     std::string fileName_;

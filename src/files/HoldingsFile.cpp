@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/FileReplacement.h"
 #include "files/LineFile.h"
 #include "files/RowText.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 using LineList = std::vector<std::string>;
@@ -15,16 +14,12 @@ struct DecodedText {
     LineList Lines;
 };
 
-// Reads a whole text file into lines under a shared lock; UTF-16 is converted
-// to UTF-8. Raises EFOpenError.
+// Reads a whole regular text file into lines under a shared lock; UTF-16 is
+// converted to UTF-8. A FIFO, device or directory is refused at once, and a
+// read error part way fails the whole read. Raises EFOpenError.
 LineList ReadLineFile(const std::string &path);
 DecodedText ReadLineFileWithEncoding(const std::string &path);
 
-// Writes the lines, each followed by LF, in place under an exclusive lock.
+// Writes the lines, each followed by LF, as WriteFileBytes writes bytes.
 // Raises EFCreateError and EWriteError.
 void WriteLineFile(const std::string &path, const LineList &lines);
-// Replaces the file's content with the bytes, in place under an exclusive
-// lock. The new length is reserved on disk before the old content is
-// touched, so a full disk or a size limit leaves the old content whole.
-// Raises EFCreateError and EWriteError.
-void WriteFileBytes(const std::string &path, std::string_view bytes);

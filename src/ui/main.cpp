@@ -1,4 +1,5 @@
 #include <cfenv>
+#include <csignal>
 
 #include <gtkmm/main.h>
 
@@ -11,6 +12,9 @@ int main(int argc, char *argv[]) {
     // division by zero gives an infinity and 0/0 a NaN instead of a trap.
     std::feclearexcept(FE_ALL_EXCEPT);
     fedisableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    // A write past the user's file-size limit (ulimit -f) would otherwise
+    // end the program; ignored, the write fails and the save reports it.
+    std::signal(SIGXFSZ, SIG_IGN);
     // GTK takes its own options from the command line; the program has none.
     Gtk::Main kit(argc, argv);
     TGtkDialogs dialogs;

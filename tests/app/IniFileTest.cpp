@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include "SettingsFileTexts.h"
@@ -36,6 +37,51 @@ TEST_F(IniFileTest, WritingTheDefaultsCreatesTheSixLines) {
     ReadColumnSettings(iniFile, columns);
     WriteColumnSettings(iniFile, columns);
     EXPECT_EQ(ReadBytes(IniPath()), DefaultSettingsText);
+}
+
+// Counts the files closed after writing in a directory, so that a test sees
+// how many times an operation wrote a file, whichever way it wrote it. The
+// opens are watched too: the system merges an event into an identical one
+// still unread, and an open between two closes keeps them apart.
+class WrittenFileCounter {
+  public:
+    explicit WrittenFileCounter(const std::string &directory)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(inotify_add_watch(fd_, directory.c_str(), IN_OPEN | IN_CLOSE_WRITE), 0);
+    }
+    ~WrittenFileCounter() { close(fd_); }
+    WrittenFileCounter(const WrittenFileCounter &) = delete;
+    WrittenFileCounter &operator=(const WrittenFileCounter &) = delete;
+
+    int Count() {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t got;
+        while ((got = read(fd_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                count_ += (event->mask & IN_CLOSE_WRITE) != 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count_;
+    }
+
+  private:
+    int fd_;
+    int count_ = 0;
+};
+
+// Each write of a large settings file costs; the close writes it once.
+TEST_F(IniFileTest, ClosingWritesTheFileOnce) {
+    WriteBytes(IniPath(), "[SBI]\n銘柄No=7\n");
+    TIniFile iniFile(IniPath());
+    BrokerColumns columns;
+    ReadColumnSettings(iniFile, columns);
+    WrittenFileCounter written(dir_.Path());
+    WriteColumnSettings(iniFile, columns);
+    EXPECT_EQ(written.Count(), 1);
+    EXPECT_EQ(ReadBytes(IniPath()),
+              "[SBI]\n銘柄No=7\n銘柄=5\n保有株数=8\n取得単価=10\n予想1株配当=35\n");
 }
 
 TEST_F(IniFileTest, EveryWriteReachesTheFileAtOnce) {

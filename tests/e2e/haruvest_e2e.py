@@ -9,6 +9,8 @@ does that in ctest).
 import argparse
 import fcntl
 import os
+import random
+import resource
 import shutil
 import stat
 import subprocess
@@ -31,6 +33,13 @@ TIMEOUT = 20.0
 
 class Failure(Exception):
     pass
+
+
+class Skipped(Exception):
+    """The machine cannot set up what the case needs."""
+
+
+SKIPPED = 77  # the exit status ctest counts as a skipped test
 
 
 def check(condition, what):
@@ -135,13 +144,16 @@ def grid_if_drawn(window, columns=9):
 class Program:
     """One run of the program copied into a fresh directory of its own."""
 
-    def __init__(self, options, files=None, as_nobody=False):
+    def __init__(self, options, files=None, as_nobody=False, small_disk=False):
         self.options = options
         self.as_nobody = as_nobody
         self.root = tempfile.mkdtemp(prefix="haruvest-e2e-")
         os.chmod(self.root, 0o755)
         self.dir = os.path.join(self.root, "program")
         os.mkdir(self.dir)
+        self.mounted = False
+        if small_disk:
+            self.mount_small_disk()
         self.binary = os.path.join(self.dir, "haruvest")
         shutil.copy2(options.binary, self.binary)
         for name, content in (files or {}).items():
@@ -159,6 +171,25 @@ class Program:
         self.process = None
         self.window = None
 
+    def mount_small_disk(self):
+        """The program's directory on a tmpfs with little room beyond the
+        program itself, so that fill_disk can leave none."""
+        size = os.path.getsize(self.options.binary) + (1 << 20)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs",
+                                  self.dir], capture_output=True, text=True)
+        if mounted.returncode != 0:
+            shutil.rmtree(self.root, ignore_errors=True)
+            raise Skipped("cannot mount a tmpfs: " + mounted.stderr.strip())
+        self.mounted = True
+
+    def fill_disk(self):
+        with open(self.path("filler"), "wb", buffering=0) as f:
+            try:
+                while True:
+                    f.write(b"f" * 4096)
+            except OSError:
+                pass
+
     def path(self, name):
         return os.path.join(self.dir, name)
 
@@ -166,15 +197,19 @@ class Program:
         with open(self.path(name), "rb") as f:
             return f.read().decode()
 
-    def start(self, cwd=None, executable=None):
+    def start(self, cwd=None, executable=None, file_size_limit=None):
         command = [executable or self.binary]
         if self.as_nobody:
             self.prepare_for_nobody()
             command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
                        *command]
         self.log = open(os.path.join(self.root, "stderr.log"), "w+")
+        def limit_file_size():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+
         self.process = subprocess.Popen(command, env=self.env, cwd=cwd or self.root,
-                                        stdout=self.log, stderr=subprocess.STDOUT)
+                                        stdout=self.log, stderr=subprocess.STDOUT,
+                                        preexec_fn=limit_file_size if file_size_limit else None)
 
     def prepare_for_nobody(self):
         # The program directory stays root's and read-only for the program;
@@ -279,10 +314,17 @@ class Program:
             found = self.read(name) if os.path.exists(self.path(name)) else None
             raise Failure(f"{failure}; it holds {found!r}")
 
+    def kill(self):
+        self.process.kill()
+        self.process.wait()
+        self.log.close()
+
     def finish(self):
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        if self.mounted:
+            subprocess.run(["umount", "-l", self.dir], check=False)
         shutil.rmtree(self.root, ignore_errors=True)
 
 
@@ -694,6 +736,128 @@ def case_long_cell(program):
     check(program.wait_exit() == 0, "exit status 0")
 
 
+def large_table(rows, line_end):
+    """A table of many holdings whose save gives the same text with LF line
+    ends: the file as read and the file as saved differ in every line. The
+    cells repeat a few texts, which keeps the start-up's fitting of the
+    columns short."""
+    lines = [CAPTIONS.rstrip("\n")] + [
+        f",{1000 + i % 50},見本{i % 7},{100 + i % 50},2500,60,,," for i in range(1, rows)]
+    return (line_end.join(lines) + line_end).encode()
+
+
+def case_crash_during_save(program):
+    """Save pressed, then kill -9 at a random moment while the file is being
+    written, many times: after every kill the file holds the whole old text
+    or the whole new one, never a mix."""
+    old = large_table(200_000, "\r\n")
+    new = old.replace(b"\r\n", b"\n")
+    csv = program.path("Dorvanta.csv")
+    hidden = program.path(".Dorvanta.csv.saving")
+
+    def put_old_text():
+        with open(csv, "wb") as f:
+            f.write(old)
+        return os.stat(csv).st_mtime_ns
+
+    def save_until_writing(old_mtime):
+        """Presses Save and returns as soon as the file system shows the
+        save writing: a new hidden file, or the file itself changed."""
+        program.click_button("save")
+        end = time.monotonic() + 60
+        while not (os.path.exists(hidden) or os.stat(csv).st_mtime_ns != old_mtime):
+            check(time.monotonic() < end, "the save to start writing")
+
+    def read_csv():
+        with open(csv, "rb") as f:
+            return f.read()
+
+    # One whole save first: how long the writing lasts. The same program then
+    # saves once more over the old text, to be killed like every later one.
+    mtime = put_old_text()
+    program.start()
+    program.wait_main_window()
+    save_until_writing(mtime)
+    writing_began = time.monotonic()
+    # The new text is shorter: the file has its length once the save is done.
+    while os.stat(csv).st_size != len(new):
+        check(time.monotonic() < writing_began + 60, "the first save to end")
+    writing_time = time.monotonic() - writing_began
+    check(read_csv() == new, "the new text after the first save")
+    mtime = put_old_text()
+
+    found = {"old": 0, "new": 0, "mid-write": 0}
+    for kill in range(program.options.kills):
+        if kill > 0:
+            mtime = put_old_text()
+            program.start()
+            program.wait_main_window()
+        save_until_writing(mtime)
+        time.sleep(random.uniform(0, writing_time * 1.2))
+        program.kill()
+        found["mid-write"] += os.path.exists(hidden)
+        content = read_csv()
+        check(content in (old, new), f"a torn file of {len(content)} bytes after a kill")
+        found["old" if content == old else "new"] += 1
+    print(f"writing took {writing_time:.3f} s; {program.options.kills} kills, 0 torn: "
+          f"{found['old']} left the old text, {found['new']} the new; {found['mid-write']} "
+          "found a half-written hidden file")
+
+
+def case_fifo_as_holdings_file(program):
+    """A FIFO named Dorvanta.csv does not hang the start: the error shows at
+    once, OK gives the window, and the FIFO stays as it was."""
+    os.mkfifo(program.path("Dorvanta.csv"))
+    program.start()
+    dialog = program.wait_window("haruvest")
+    program.key(dialog, "Return")
+    program.wait_main_window()
+    program.close()
+    check(program.wait_exit() == 0, "exit status 0")
+    check(stat.S_ISFIFO(os.lstat(program.path("Dorvanta.csv")).st_mode), "still a FIFO")
+    check(program.read("Haruvest.ini") == DEFAULT_INI, "default Haruvest.ini")
+
+
+def case_fifo_as_settings_file(program):
+    """A FIFO named Haruvest.ini does not hang the start, and the close then
+    writes no settings over it."""
+    os.mkfifo(program.path("Haruvest.ini"))
+    program.start()
+    dialog = program.wait_window("haruvest")
+    program.key(dialog, "Return")
+    program.wait_main_window()
+    program.close()
+    check(program.wait_exit() == 0, "exit status 0")
+    check(stat.S_ISFIFO(os.lstat(program.path("Haruvest.ini")).st_mode), "still a FIFO")
+
+
+def fail_save_and_check_old_file(program):
+    """Save fails with the error dialog; the old file is whole, no hidden
+    file is left, and the program goes on."""
+    program.click_button("save")
+    dialog = program.wait_window("haruvest")
+    program.key(dialog, "Return")
+    wait_until("the dialog to close", lambda: not program.windows("haruvest"))
+    program.check_running()
+    check(program.read("Dorvanta.csv") == LOADED, "the old holdings file whole")
+    check(not os.path.exists(program.path(".Dorvanta.csv.saving")), "no hidden file left")
+
+
+def case_full_disk_on_save(program):
+    """On a full disk Save shows the error and keeps the old file; once
+    there is room again the same table is saved."""
+    program.start()
+    program.wait_main_window()
+    program.click_button("calc")
+    program.fill_disk()
+    fail_save_and_check_old_file(program)
+    os.remove(program.path("filler"))
+    program.click_button("save")
+    program.wait_file("Dorvanta.csv", CALCULATED)
+    program.close()
+    check(program.wait_exit() == 0, "exit status 0")
+
+
 def edit_then_close(program):
     """Loads THREE_ROWS, types Z over the name of row 1, then asks the window
     to close; returns the question about unsaved changes."""
@@ -781,6 +945,14 @@ def case_sort_prices_with_separators(program):
                    "4,1111,甲,100,180.2,1,,,\n")
 
 
+def case_size_limit_on_save(program):
+    """Under a file-size limit (ulimit -f) too small for the table, Save
+    shows the error instead of ending the program, and keeps the old file."""
+    program.start(file_size_limit=len(LOADED.encode()) - 10)
+    program.wait_main_window()
+    fail_save_and_check_old_file(program)
+
+
 CASES = {
     "save_new": (case_save_new, {}),
     "started_through_link": (case_started_through_link, {}),
@@ -808,6 +980,12 @@ CASES = {
     "sort_prices_with_separators": (case_sort_prices_with_separators,
                                     {"files": {"Dorvanta.csv": PRICES}}),
     "long_cell": (case_long_cell, {}),
+    "crash_during_save": (case_crash_during_save, {}),
+    "fifo_as_holdings_file": (case_fifo_as_holdings_file, {}),
+    "fifo_as_settings_file": (case_fifo_as_settings_file, {}),
+    "full_disk_on_save": (case_full_disk_on_save,
+                          {"files": {"Dorvanta.csv": LOADED}, "small_disk": True}),
+    "size_limit_on_save": (case_size_limit_on_save, {"files": {"Dorvanta.csv": LOADED}}),
 }
 
 
@@ -818,22 +996,29 @@ def main():
     parser.add_argument("--keep", action="store_true", help="keep the program running at the end")
     parser.add_argument("--cell-mb", type=int, default=100,
                         help="size of the long cell in long_cell, in megabytes")
+    parser.add_argument("--kills", type=int, default=6,
+                        help="how many saves crash_during_save cuts short")
     parser.add_argument("case", choices=sorted(CASES))
     options = parser.parse_args()
     check(os.environ.get("DISPLAY"), "an X display")
     function, settings = CASES[options.case]
-    program = Program(options, **settings)
+    program = None
     try:
+        program = Program(options, **settings)
         function(program)
         if options.keep:
             input("press Enter to end")
+    except Skipped as reason:
+        print(f"{options.case}: skipped: {reason}")
+        return SKIPPED
     except Failure as failure:
         print(f"{options.case}: FAILED: {failure}")
         if program.process:
             print(program.output())
         return 1
     finally:
-        program.finish()
+        if program:
+            program.finish()
     print(f"{options.case}: passed")
     return 0
 

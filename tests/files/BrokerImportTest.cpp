@@ -262,4 +262,21 @@ TEST_F(BrokerImportTest, Utf16ExportIsNotConvertedTwice) {
     EXPECT_EQ(grid.Cells(2, 1), "é");
 }
 
+// A device chosen in the dialog is refused before a byte is read: /dev/zero
+// never ends and would fill the memory.
+TEST_F(BrokerImportTest, DeviceChosenAsTheFileIsRefusedAtOnce) {
+    HoldingsTable grid = FilledTable();
+    for (const std::string device : {"/dev/zero", "/dev/null"}) {
+        try {
+            ImportBrokerFile(grid, device, DefaultColumns);
+            FAIL() << "expected EFOpenError";
+        } catch (const EFOpenError &e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Unable to open file \"" + device + "\": Invalid argument");
+        }
+    }
+    EXPECT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(grid.Cells(2, 3), "mine 3");
+}
+
 } // namespace

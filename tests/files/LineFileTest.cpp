@@ -15,6 +15,7 @@
 #include "Outcome.h"
 #include "TempDir.h"
 #include "files/FileDescriptor.h"
+#include "files/FileReplacement.h"
 
 namespace {
 
@@ -205,12 +206,13 @@ TEST_F(SizeLimitTest, TooLargeSaveKeepsTheOldBytes) {
 
     EXPECT_EQ(SaveUnderLimit(tooLarge, Limit), "EWriteError: Stream write error");
     EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(FileNamesIn(dir.Path()), std::vector<std::string>{"data.csv"});
 }
 
-TEST_F(SizeLimitTest, TooLargeNewFileIsLeftEmpty) {
+TEST_F(SizeLimitTest, TooLargeNewFileIsNotCreated) {
     const LineList tooLarge(4000, std::string(40, 'x'));
     EXPECT_EQ(SaveUnderLimit(tooLarge, Limit), "EWriteError: Stream write error");
-    EXPECT_EQ(ReadBytes(path), "");
+    EXPECT_EQ(FileNamesIn(dir.Path()), std::vector<std::string>{});
 }
 
 TEST_F(SizeLimitTest, SaveWithinTheLimitSucceeds) {

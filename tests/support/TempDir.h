@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A fresh directory under /tmp for one test, removed with everything in it
 // when the test ends. It is open to all users so that a child process that
@@ -46,4 +48,15 @@ inline void WriteBytes(const std::string &path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline bool FileExists(const std::string &path) { return std::filesystem::exists(path); }
+inline bool FileExists(const std::string &path) {
+    return std::filesystem::exists(path);
+}
+
+// The names in a directory, sorted, hidden ones included.
+inline std::vector<std::string> FileNamesIn(const std::string &directory) {
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}

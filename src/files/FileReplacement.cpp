@@ -1,0 +1,108 @@
+#include "files/FileReplacement.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/FileDescriptor.h"
+#include "files/FileErrors.h"
+#include "files/FileLock.h"
+#include "files/FilePath.h"
+#include "files/FileWrite.h"
+#include "files/InPlaceWrite.h"
+#include "files/RegularFile.h"
+#include "files/TemporaryFile.h"
+
+namespace {
+
+// The file being replaced, examined before anything is written: another
+// process's lock, a file that is not regular, a file that may not be written
+// each refuse the save while the file is untouched. When the file can be
+// opened for reading it stays locked until the save is done; one that cannot
+// skips the lock test.
+class ExistingFile {
+  public:
+    ExistingFile(const std::string &path, const std::string &target)
+        : lock_(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+        struct stat info {};
+        if (lock_.IsOpen() ? ::fstat(lock_.Get(), &info) != 0
+                           : ::stat(target.c_str(), &info) != 0) {
+            if (errno != ENOENT)
+                throw CreateError(path, errno);
+            return;
+        }
+        if (const int error = NonRegularFileError(info.st_mode))
+            throw CreateError(path, error);
+        if (lock_.IsOpen() && LockConflicts(lock_.Get(), LOCK_EX))
+            throw CreateError(path, errno);
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            throw CreateError(path, errno);
+        info_ = info;
+    }
+
+    // What the file was when examined; nothing when it does not exist.
+    const std::optional<struct stat> &Info() const { return info_; }
+    void ReleaseLock() { lock_.Close(); }
+
+  private:
+    FileDescriptor lock_;
+    std::optional<struct stat> info_;
+};
+
+// Gives the new file the old one's owner, group and permissions; false where
+// the owner or group cannot be kept.
+bool TakeOverAttributes(int fd, const struct stat &old) {
+    struct stat created {};
+    if (::fstat(fd, &created) != 0)
+        return false;
+    if ((created.st_uid != old.st_uid || created.st_gid != old.st_gid) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        return false;
+    // After the owner: changing it clears the set-user-ID and set-group-ID bits.
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// The rename only becomes durable once the directory is on disk. Whatever
+// that reports, the new content is already in place, so it cannot fail the
+// save; after a power cut the old file would be back, whole.
+void SyncDirectory(const std::string &target) {
+    const std::string directory = DirectoryPart(target);
+    const FileDescriptor dir(
+        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.IsOpen())
+        static_cast<void>(::fsync(dir.Get()));
+}
+
+// Returns false, having written nothing, where a rename would not keep the
+// file as the user has it.
+bool ReplaceByRename(const std::string &path, const std::string &target,
+                     const std::optional<struct stat> &old, std::string_view bytes) {
+    if (old && old->st_nlink > 1)
+        return false;
+    TemporaryFile temporary(path, target);
+    if (!temporary.IsOpen())
+        return false;
+    if (old && !TakeOverAttributes(temporary.Get(), *old))
+        return false;
+    if (!WriteAllAt(temporary.Get(), bytes, 0) || ::fsync(temporary.Get()) != 0 ||
+        !temporary.RenameOver(target))
+        throw WriteError();
+    SyncDirectory(target);
+    return true;
+}
+
+} // namespace
+
+void WriteFileBytes(const std::string &path, std::string_view bytes) {
+    const std::string target = FollowSymbolicLinks(path);
+    ExistingFile existing(path, target);
+    if (ReplaceByRename(path, target, existing.Info(), bytes))
+        return;
+    // The in-place write takes the lock through a descriptor of its own,
+    // which would conflict with the one held here.
+    existing.ReleaseLock();
+    WriteInPlace(path, target, bytes);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Replaces the file's content with the bytes. Where it can, it writes a new
+// file beside the real one (a symbolic link is followed to it), gives it the
+// old file's permissions and owner, and renames it over the old file, so that
+// at every moment, crash or power cut included, the file holds either the
+// whole old content or the whole new one. Where a rename would change the
+// file as the user has it (the directory may not be written, the file has
+// further hard links, or its owner cannot be kept) it writes in place.
+// Another process holding a lock on the existing file fails the save before
+// anything is written. Only a regular file is ever replaced.
+// Raises EFCreateError and EWriteError.
+void WriteFileBytes(const std::string &path, std::string_view bytes);

@@ -1,0 +1,98 @@
+#include "files/TemporaryFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/FileDescriptor.h"
+#include "files/FileErrors.h"
+#include "files/FileLock.h"
+#include "files/FilePath.h"
+
+namespace {
+
+std::string TemporaryName(const std::string &target) {
+    const std::string directory = DirectoryPart(target);
+    return directory + "." + target.substr(directory.size()) + ".saving";
+}
+
+bool SameFile(const struct stat &a, const struct stat &b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+enum class Leftover { Removed, Held, Kept };
+
+// A leftover is removed only while this process holds its lock and the name
+// still names it: a save in progress holds the lock, and a file that was
+// renamed into place meanwhile no longer has the name.
+Leftover RemoveLeftover(const std::string &name) {
+    const FileDescriptor file(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.IsOpen())
+        return errno == ENOENT ? Leftover::Removed : Leftover::Kept;
+    if (LockConflicts(file.Get(), LOCK_EX))
+        return Leftover::Held;
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode))
+        return Leftover::Kept;
+    if (::lstat(name.c_str(), &named) == 0 && SameFile(opened, named) &&
+        ::unlink(name.c_str()) != 0)
+        return Leftover::Kept;
+    return Leftover::Removed;
+}
+
+} // namespace
+
+TemporaryFile::TemporaryFile(const std::string &path, const std::string &target)
+    : name_(TemporaryName(target)) {
+    // Created afresh, so that a new file gets its permissions from the
+    // file-creation mask as any new file does.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            // Another save may have taken the new file for a leftover and
+            // removed it before the lock was in place; then it is that
+            // save's turn.
+            struct stat created {};
+            struct stat named {};
+            if (LockConflicts(fd, LOCK_EX) || ::fstat(fd, &created) != 0 ||
+                ::lstat(name_.c_str(), &named) != 0 || !SameFile(created, named)) {
+                ::close(fd);
+                throw CreateError(path, EAGAIN);
+            }
+            fd_ = fd;
+            return;
+        }
+        if (errno != EEXIST)
+            return;
+        switch (RemoveLeftover(name_)) {
+        case Leftover::Removed:
+            continue;
+        case Leftover::Held:
+            throw CreateError(path, EAGAIN);
+        case Leftover::Kept:
+            return;
+        }
+    }
+    // The name was taken again right after the leftover went: another save
+    // has just begun.
+    throw CreateError(path, EAGAIN);
+}
+
+TemporaryFile::~TemporaryFile() {
+    if (fd_ < 0)
+        return;
+    if (!renamed_)
+        ::unlink(name_.c_str());
+    ::close(fd_);
+}
+
+bool TemporaryFile::RenameOver(const std::string &target) {
+    if (std::rename(name_.c_str(), target.c_str()) != 0)
+        return false;
+    renamed_ = true;
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+// The hidden file beside a file being saved that receives the new content
+// before it is renamed over the old one: "Dorvanta.csv" is written as
+// ".Dorvanta.csv.saving" in the same directory. The name is fixed, so a
+// leftover of a save cut short by a crash is recognisable, is never read as
+// data, and is taken over by the next save instead of piling up.
+//
+// The file is held under an exclusive lock from its creation until it is
+// closed, so two saves of one file never share it. It is removed again when
+// it goes out of scope without having been renamed.
+class TemporaryFile {
+  public:
+    // Creates the file beside target, removing a leftover that no save holds.
+    // When the directory does not take the new file, IsOpen() is false.
+    // Raises EFCreateError (naming path) when another save holds the file.
+    TemporaryFile(const std::string &path, const std::string &target);
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    int Get() const { return fd_; }
+
+    // Renames the file over target; false with errno set when that failed.
+    // From then on the file is the target and is no longer removed.
+    bool RenameOver(const std::string &target);
+
+  private:
+    std::string name_;
+    int fd_ = -1;
+    bool renamed_ = false;
+};

@@ -1,0 +1,181 @@
+#include "files/FileReplacement.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Outcome.h"
+#include "ScratchFileSystem.h"
+#include "TempDir.h"
+#include "files/FileDescriptor.h"
+
+namespace {
+
+constexpr unsigned Nobody = 65534;
+
+struct stat StatOf(const std::string &path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+std::string Lines(int count, const std::string &text) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += std::to_string(i) + "," + text + "\n";
+    return bytes;
+}
+
+class FileReplacementTest : public testing::Test {
+  protected:
+    TempDir dir;
+    std::string path = dir.File("data.csv");
+    std::string leftover = dir.File(".data.csv.saving");
+};
+
+// A reader that opened the file before the save reads the old content to its
+// end: the new content never lands in the old file's blocks.
+TEST_F(FileReplacementTest, ReaderOfTheOldFileKeepsReadingTheOldContent) {
+    WriteBytes(path, "old,content\n");
+    const FileDescriptor reader(::open(path.c_str(), O_RDONLY));
+    WriteFileBytes(path, "new\n");
+    char buffer[64];
+    const ssize_t got = ::pread(reader.Get(), buffer, sizeof buffer, 0);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(std::max<ssize_t>(got, 0))), "old,content\n");
+    EXPECT_EQ(ReadBytes(path), "new\n");
+    EXPECT_EQ(FileNamesIn(dir.Path()), std::vector<std::string>{"data.csv"});
+}
+
+TEST_F(FileReplacementTest, NewFileKeepsTheOldPermissionsAndOwner) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another owner needs root";
+    WriteBytes(path, "old\n");
+    ASSERT_EQ(::chown(path.c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 02640), 0);
+
+    WriteFileBytes(path, "new\n");
+
+    const struct stat info = StatOf(path);
+    EXPECT_EQ(info.st_mode & 07777, 02640u);
+    EXPECT_EQ(info.st_uid, Nobody);
+    EXPECT_EQ(info.st_gid, Nobody);
+    EXPECT_EQ(ReadBytes(path), "new\n");
+}
+
+// A new file gets its permissions from the file-creation mask, not from
+// the leftover it replaced.
+TEST_F(FileReplacementTest, LeftoversOfCrashedSavesAreTakenOverAndGone) {
+    WriteBytes(path, "old\n");
+    for (const std::string &name : {leftover, dir.File(".new.csv.saving")}) {
+        WriteBytes(name, "half of a new tab");
+        ::chmod(name.c_str(), 0600);
+    }
+    const mode_t previous = ::umask(022);
+    WriteFileBytes(path, "new\n");
+    WriteFileBytes(dir.File("new.csv"), "a\n");
+    ::umask(previous);
+
+    EXPECT_EQ(ReadBytes(path), "new\n");
+    EXPECT_EQ(ReadBytes(dir.File("new.csv")), "a\n");
+    EXPECT_EQ(StatOf(dir.File("new.csv")).st_mode & 0777, 0644u);
+    EXPECT_EQ(FileNamesIn(dir.Path()), (std::vector<std::string>{"data.csv", "new.csv"}));
+}
+
+// The hidden file is held by a save still running in another process.
+TEST_F(FileReplacementTest, SaveInProgressElsewhereFailsWithTryAgain) {
+    WriteBytes(path, "old\n");
+    WriteBytes(leftover, "");
+    const FileDescriptor other(::open(leftover.c_str(), O_WRONLY));
+    ASSERT_EQ(::flock(other.Get(), LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_EQ(OutcomeOf([&] { WriteFileBytes(path, "new\n"); }),
+              "EFCreateError: Unable to create file \"" + path + "\": Try again");
+    EXPECT_EQ(ReadBytes(path), "old\n");
+    EXPECT_TRUE(FileExists(leftover));
+}
+
+// A full disk fails the save with the old file whole, whether the save writes
+// a new file (a single link) or writes in place (a second hard link), and
+// leaves no hidden file behind.
+class FullDiskTest : public testing::TestWithParam<bool> {};
+
+TEST_P(FullDiskTest, SaveFailsAndKeepsTheOldBytes) {
+    const bool hardLinked = GetParam();
+    std::string whyNot;
+    const auto fs = ScratchFileSystem::Mount(ScratchFileSystem::Kind::Tmpfs, 1 << 20, whyNot);
+    if (!fs)
+        GTEST_SKIP() << whyNot;
+    const std::string path = fs->File("Dorvanta.csv");
+    const std::string old = Lines(4000, "1234,見本,100,2500,60,,,");
+    WriteBytes(path, old);
+    if (hardLinked) {
+        ASSERT_EQ(::link(path.c_str(), fs->File("link.csv").c_str()), 0);
+    }
+    fs->Fill();
+
+    EXPECT_EQ(OutcomeOf([&] { WriteFileBytes(path, Lines(8000, "5678,例,200,1234,35.5,,,")); }),
+              "EWriteError: Stream write error");
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_FALSE(FileExists(fs->File(".Dorvanta.csv.saving")));
+}
+
+INSTANTIATE_TEST_SUITE_P(NewFileOrInPlace, FullDiskTest, testing::Bool());
+
+// ext2 cannot reserve space for a file; the save must not depend on it,
+// neither where it writes a new file nor where it writes in place.
+struct NoReservationCase {
+    bool HardLinked;
+    int OldRows;
+    int NewRows;
+};
+
+class NoReservationTest : public testing::TestWithParam<NoReservationCase> {};
+
+TEST_P(NoReservationTest, SaveOverAnExistingFileSucceeds) {
+    const NoReservationCase c = GetParam();
+    std::string whyNot;
+    const auto fs = ScratchFileSystem::Mount(ScratchFileSystem::Kind::Ext2, 4 << 20, whyNot);
+    if (!fs)
+        GTEST_SKIP() << whyNot;
+    const std::string path = fs->File("Dorvanta.csv");
+    WriteBytes(path, Lines(c.OldRows, "old,row"));
+    if (c.HardLinked) {
+        ASSERT_EQ(::link(path.c_str(), fs->File("link.csv").c_str()), 0);
+    }
+
+    const std::string wanted = Lines(c.NewRows, "new,row,longer");
+    EXPECT_EQ(OutcomeOf([&] { WriteFileBytes(path, wanted); }), "done");
+    EXPECT_EQ(ReadBytes(path), wanted);
+    if (c.HardLinked) {
+        EXPECT_EQ(ReadBytes(fs->File("link.csv")), wanted);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ext2, NoReservationTest,
+                         testing::Values(NoReservationCase{false, 100, 5000},
+                                         NoReservationCase{true, 100, 5000},
+                                         NoReservationCase{true, 5000, 100},
+                                         NoReservationCase{true, 0, 10}));
+
+// Without a reservation the in-place write fills the new blocks first, so a
+// full disk still leaves the old bytes whole.
+TEST(NoReservationFullDiskTest, InPlaceSaveFailsAndKeepsTheOldBytes) {
+    std::string whyNot;
+    const auto fs = ScratchFileSystem::Mount(ScratchFileSystem::Kind::Ext2, 2 << 20, whyNot);
+    if (!fs)
+        GTEST_SKIP() << whyNot;
+    const std::string path = fs->File("Dorvanta.csv");
+    const std::string old = Lines(2000, "old,row");
+    WriteBytes(path, old);
+    ASSERT_EQ(::link(path.c_str(), fs->File("link.csv").c_str()), 0);
+    fs->Fill();
+
+    EXPECT_EQ(OutcomeOf([&] { WriteFileBytes(path, Lines(40000, "new,row")); }),
+              "EWriteError: Stream write error");
+    EXPECT_EQ(ReadBytes(path), old);
+}
+
+} // namespace
