@@ -110,11 +110,15 @@ size_t ReserveNewLength(int fd, std::string_view bytes) {
 
 } // namespace
 
-DecodedText ReadLineFileWithEncoding(const std::string &path) {
+std::string ReadFileBytes(const std::string &path) {
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.IsOpen() || LockConflicts(file.Get(), LOCK_SH))
         throw OpenError(path);
-    return SplitLineData(ReadAll(file.Get()));
+    return ReadAll(file.Get());
+}
+
+DecodedText ReadLineFileWithEncoding(const std::string &path) {
+    return SplitLineData(ReadFileBytes(path));
 }
 
 LineList ReadLineFile(const std::string &path) {

@@ -19,6 +19,8 @@ struct DecodedText {
 // to UTF-8. Raises EFOpenError.
 LineList ReadLineFile(const std::string &path);
 DecodedText ReadLineFileWithEncoding(const std::string &path);
+// The whole file's bytes, read under a shared lock. Raises EFOpenError.
+std::string ReadFileBytes(const std::string &path);
 
 // Writes the lines, each followed by LF, in place under an exclusive lock.
 // Raises EFCreateError and EWriteError.

@@ -17,7 +17,7 @@ void AutoSizeGridColumns(HoldingsTable &grid, const TextWidthMeasure &measure) {
     for (int col = 0; col < ColCount; ++col) {
         int width = grid.DefaultColWidth();
         for (int row = 0; row < grid.RowCount(); ++row) {
-            const std::string &text = grid.Cells(col, row);
+            const std::string text = grid.Cells(col, row);
             if (!text.empty())
                 width = std::max(width, widthOf(text));
         }

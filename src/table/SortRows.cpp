@@ -1,7 +1,6 @@
 #include "table/SortRows.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "calc/NumberText.h"
@@ -51,13 +50,15 @@ void SortGridByColumn(HoldingsTable &grid, int c) {
     list.reserve(dataRows);
     for (int row = FixedRows; row < grid.RowCount(); ++row)
         list.push_back({ParseNumberOr(grid.Cells(c, row), 0), row});
-    std::vector<SortEntry> merged(list.size());
-    MergeSortRows(list, 0, dataRows, merged);
-
-    std::vector<TableRow> sorted;
-    sorted.reserve(dataRows);
+    {
+        std::vector<SortEntry> merged(list.size());
+        MergeSortRows(list, 0, dataRows, merged);
+    }
+    // Only the order is sorted; the rows then move once each, in place.
+    std::vector<int> order;
+    order.reserve(dataRows);
     for (const SortEntry &entry : list)
-        sorted.push_back(std::move(grid.Rows(entry.Row)));
-    for (int i = 0; i < dataRows; ++i)
-        grid.Rows(FixedRows + i) = std::move(sorted[i]);
+        order.push_back(entry.Row);
+    list = {};
+    grid.PermuteDataRows(order);
 }

@@ -54,5 +54,5 @@ void CellEditor::Cancel() {
 
 void CellEditor::WriteCell() {
     if (open_)
-        table_.Cells(cell_.Col, cell_.Row) = entry_.get_text();
+        table_.Cells(cell_.Col, cell_.Row) = entry_.get_text().raw();
 }
