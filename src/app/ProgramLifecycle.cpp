@@ -32,17 +32,19 @@ std::string ExecutablePath() {
     }
 }
 
-std::string ProgramDirectory() { return ExtractFileDir(ExecutablePath()); }
+std::string ProgramDirectory() {
+    return ExtractFileDir(ExecutablePath());
+}
 
 void StartUp(ProgramState &state, HoldingsTable &grid, const TextWidthMeasure &measure,
-             const std::string &directory) {
+             const std::string &directory, const DigitsAlikeTest &digitsAlike) {
     state.IniPath = directory + "Haruvest.ini";
     state.CsvPath = directory + "Dorvanta.csv";
     state.IniFile = std::make_unique<TIniFile>(state.IniPath);
     ReadColumnSettings(*state.IniFile, state.Columns);
     if (IsExistingNonDirectory(state.CsvPath)) {
         LoadGridFromCsv(grid, state.CsvPath);
-        AutoSizeGridColumns(grid, measure);
+        AutoSizeGridColumns(grid, measure, digitsAlike);
     } else {
         SetHeaderCaptions(grid);
     }

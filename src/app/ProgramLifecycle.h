@@ -27,7 +27,7 @@ std::string ProgramDirectory();
 // The creation steps: paths, settings, then the holdings file or the captions.
 // An exception leaves at once; the state and the table stay as far as they got.
 void StartUp(ProgramState &state, HoldingsTable &grid, const TextWidthMeasure &measure,
-             const std::string &directory);
+             const std::string &directory, const DigitsAlikeTest &digitsAlike = {});
 
 // The close steps: the five positions written back, then the settings released.
 // An exception leaves at once and the close is to be abandoned.
