@@ -68,3 +68,11 @@ CellSpan CellStore::Append(std::string_view text) {
     size_ += needed;
     return span;
 }
+
+CellSpan CellStore::Overwrite(CellSpan span, std::string_view text) {
+    char *target = bytes_.get() + span.Offset;
+    std::memmove(target, text.data(), text.size());
+    target[text.size()] = '\0';
+    garbage_ += span.Size - text.size();
+    return {span.Offset, static_cast<std::uint32_t>(text.size())};
+}

@@ -31,6 +31,9 @@ class CellStore {
     // Copies text in; text may lie in this store. Throws std::length_error
     // when the store would pass the 4 GiB that its offsets reach.
     CellSpan Append(std::string_view text);
+    // Writes text over the text at span, which must be at least as long and
+    // belong to no other cell; text may lie in this store.
+    CellSpan Overwrite(CellSpan span, std::string_view text);
     // Makes room for this many more bytes of texts and their NULs at once.
     void Reserve(std::size_t bytes);
     // Counts a text that no cell refers to any more.

@@ -54,14 +54,25 @@ void HoldingsTable::SetCell(int col, int row, std::string_view text) {
 
 void HoldingsTable::Place(int col, int row, std::string_view text) {
     CellSpan &span = rows_[row][col];
+    // Every cell owns its text, so a text no longer than the old one is
+    // written over it: renumbering or recalculating does not grow the store.
+    if (text.size() <= span.Size && text.size() > 0) {
+        span = store_.Overwrite(span, text);
+        return;
+    }
     const CellSpan old = span;
     span = store_.Append(text);
     store_.Forget(old);
 }
 
+void HoldingsTable::CopyRow(int from, int to) {
+    if (from == to)
+        return;
+    for (int col = 0; col < ColCount; ++col)
+        SetCell(col, to, Cells(col, from));
+}
+
 bool HoldingsTable::CompactionDue(std::size_t incoming) const {
-    // Rows copied with CopyRow share their texts, so the garbage count may
-    // run ahead of the truth; it only decides when to compact.
     const std::size_t garbage = store_.Garbage();
     return (garbage > SmallGarbage && 2 * garbage > store_.Size()) || !store_.Fits(incoming);
 }

@@ -43,7 +43,7 @@ class HoldingsTable {
     TableRow Rows(int row) const;
     RowRef Rows(int row) { return {*this, row}; }
     const RowSpans &Spans(int row) const { return rows_[row]; }
-    void CopyRow(int from, int to) { rows_[to] = rows_[from]; }
+    void CopyRow(int from, int to);
     void ClearRow(int row);
     // Makes room for this many more bytes of cell text, so that filling a
     // large table grows its store once.

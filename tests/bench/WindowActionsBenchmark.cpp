@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtkmm/main.h>
@@ -84,7 +85,11 @@ void MakeBrokerFile(const std::string &path, int holdings) {
             else if (field == 8)
                 line += std::to_string(100 * (1 + i % 13));
             else if (field == 10)
-                line.append("\"").append(std::to_string(1 + i % 9)).append(",").append(std::to_string(100 + i % 900)).append("\"");
+                line.append("\"")
+                    .append(std::to_string(1 + i % 9))
+                    .append(",")
+                    .append(std::to_string(100 + i % 900))
+                    .append("\"");
             else if (field == 35)
                 line += std::to_string(i % 89) + ".25";
             else
@@ -120,8 +125,7 @@ template <typename Action> void Time(const char *name, Action action) {
     std::fflush(stdout);
 }
 
-// Writing the same bytes as a save, with fsync: the floor of a save.
-double WriteWithFsync(const std::string &from, const std::string &to) {
+double WriteWithFsyncHere(const std::string &from, const std::string &to) {
     std::ifstream in(from, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const Clock::time_point start = Clock::now();
@@ -136,6 +140,27 @@ double WriteWithFsync(const std::string &from, const std::string &to) {
     ::fsync(fd);
     ::close(fd);
     return MillisecondsSince(start);
+}
+
+// Writing the same bytes as a save, with fsync: the floor of a save. It runs
+// in a child process, so that its copy of the file does not count towards
+// the window's peak memory.
+double WriteWithFsync(const std::string &from, const std::string &to) {
+    int result[2];
+    if (::pipe(result) != 0)
+        std::abort();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const double milliseconds = WriteWithFsyncHere(from, to);
+        static_cast<void>(::write(result[1], &milliseconds, sizeof milliseconds));
+        ::_exit(0);
+    }
+    double milliseconds = 0;
+    static_cast<void>(::read(result[0], &milliseconds, sizeof milliseconds));
+    ::waitpid(child, nullptr, 0);
+    ::close(result[0]);
+    ::close(result[1]);
+    return milliseconds;
 }
 
 int Run(const std::string &dir, const std::string &brokerFile) {

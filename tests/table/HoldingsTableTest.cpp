@@ -232,3 +232,21 @@ TEST(HoldingsTableRows, PermuteDataRowsPutsEachRowWhereTheOrderSays) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(HoldingsTableCells, AShorterTextIsWrittenOverTheOldOne) {
+    HoldingsTable grid;
+    grid.SetRowCount(1001);
+    RenumberRows(grid);
+    const std::size_t stored = grid.StoredTextBytes();
+    RenumberRows(grid);
+    grid.Cells(2, 1) = "abcdef";
+    grid.Cells(2, 1) = std::string_view(grid.Cells(2, 1)).substr(2);
+    EXPECT_EQ(grid.Cells(2, 1), "cdef");
+    EXPECT_EQ(std::string(grid.Cells(2, 1).c_str()), "cdef");
+    EXPECT_EQ(grid.Cells(0, 1000), "1000");
+    EXPECT_EQ(grid.StoredTextBytes(), stored + 7);
+}
+
+} // namespace
