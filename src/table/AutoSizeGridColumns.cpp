@@ -31,16 +31,23 @@ void AutoSizeGridColumns(HoldingsTable &grid, const TextWidthMeasure &measure,
     const bool digitsAsZero = grid.RowCount() > LargeTable && digitsAlike && digitsAlike();
     std::unordered_map<std::string, int> widths;
     std::string key;
+    std::string previousKey;
     for (int col = 0; col < ColCount; ++col) {
         int width = grid.DefaultColWidth();
+        previousKey.clear();
         for (int row = 0; row < grid.RowCount(); ++row) {
             const CellText text = grid.Cells(col, row);
             if (text.empty())
                 continue;
-            const auto [entry, isNew] = widths.try_emplace(WidthKey(text, digitsAsZero, key), 0);
+            // Neighbouring rows mostly share a key (numbers of one length),
+            // which then needs no look-up.
+            if (WidthKey(text, digitsAsZero, key) == previousKey)
+                continue;
+            const auto [entry, isNew] = widths.try_emplace(key, 0);
             if (isNew)
                 entry->second = measure(text);
             width = std::max(width, entry->second);
+            previousKey.swap(key);
         }
         grid.SetColWidth(col, width + 10);
     }
