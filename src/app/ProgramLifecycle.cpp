@@ -39,10 +39,12 @@ std::string ExecutablePath() {
     }
 }
 
-std::string ProgramDirectory() { return ExtractFileDir(ExecutablePath()); }
+std::string ProgramDirectory() {
+    return ExtractFileDir(ExecutablePath());
+}
 
 void StartUp(ProgramState &state, HoldingsTable &grid, const TextWidthMeasure &measure,
-             const std::string &directory) {
+             const std::string &directory, const DigitsAlikeTest &digitsAlike) {
     state.IniPath = directory + "Haruvest.ini";
     state.CsvPath = directory + "Dorvanta.csv";
     // Until the load below succeeds the table holds nothing of the file; an
@@ -54,7 +56,7 @@ void StartUp(ProgramState &state, HoldingsTable &grid, const TextWidthMeasure &m
     if (IsExistingNonDirectory(state.CsvPath)) {
         LoadGridFromCsv(grid, state.CsvPath);
         state.HoldingsFileNotLoaded = false;
-        AutoSizeGridColumns(grid, measure);
+        AutoSizeGridColumns(grid, measure, digitsAlike);
     } else {
         SetHeaderCaptions(grid);
     }

@@ -36,7 +36,7 @@ std::string ProgramDirectory();
 // An exception leaves at once; the state and the table stay as far as they got,
 // and the holdings file counts as not loaded when it holds anything.
 void StartUp(ProgramState &state, HoldingsTable &grid, const TextWidthMeasure &measure,
-             const std::string &directory);
+             const std::string &directory, const DigitsAlikeTest &digitsAlike = {});
 
 // The close steps: the five positions written back, then the settings released.
 // An exception leaves at once and the close is to be abandoned.

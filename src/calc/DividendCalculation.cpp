@@ -39,7 +39,7 @@ class DividendRun {
 
   private:
     int DataRows() const { return table_.RowCount() - 1; }
-    std::string &Cell(int col) { return table_.Cells(col, row_); }
+    CellRef Cell(int col) { return table_.Cells(col, row_); }
 
     void ComputeRows() {
         for (row_ = 1; row_ <= DataRows(); ++row_) {

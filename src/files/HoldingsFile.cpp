@@ -1,26 +1,50 @@
 #include "files/HoldingsFile.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "files/FileReplacement.h"
+#include "files/LineData.h"
 #include "files/LineFile.h"
 #include "files/RowText.h"
 
 namespace {
 
 // The field list is the caller's so that loading a long file reuses one list
-// for all its lines; the field texts are moved into the cells.
+// for all its lines.
 void ReplaceRowFromFields(HoldingsTable &grid, int row, std::string_view text, FieldList &fields) {
     grid.ClearRow(row);
     SplitRowText(text, false, fields);
     const size_t used = std::min(fields.size(), static_cast<size_t>(ColCount));
     for (size_t col = 0; col < used; ++col)
-        grid.Cells(static_cast<int>(col), row) = std::move(fields[col]);
+        grid.SetCell(static_cast<int>(col), row, fields[col]);
+}
+
+std::size_t RowTextSize(const HoldingsTable &grid, int row) {
+    std::size_t size = ColCount - 1;
+    for (const CellSpan &span : grid.Spans(row))
+        size += FieldTextSize(grid.Text(span));
+    return size;
+}
+
+char *WriteRowText(const HoldingsTable &grid, int row, char *out) {
+    bool first = true;
+    for (const CellSpan &span : grid.Spans(row)) {
+        if (!first)
+            *out++ = FieldDelimiter;
+        first = false;
+        out = WriteFieldText(out, grid.Text(span));
+    }
+    return out;
 }
 
 } // namespace
 
-std::string RowTextOf(const HoldingsTable &grid, int row) { return JoinRowText(grid.Rows(row)); }
+std::string RowTextOf(const HoldingsTable &grid, int row) {
+    std::string text(RowTextSize(grid, row), '\0');
+    WriteRowText(grid, row, text.data());
+    return text;
+}
 
 void ReplaceRowFromText(HoldingsTable &grid, int row, std::string_view text) {
     FieldList fields;
@@ -29,27 +53,32 @@ void ReplaceRowFromText(HoldingsTable &grid, int row, std::string_view text) {
 
 void SaveGridToCsv(const HoldingsTable &grid, const std::string &path) {
     // The whole file is built in memory before it is opened, one row text and
-    // one LF per row, as writing the rows as lines would give. It is sized
-    // first, for every field quoted: a buffer that grows holds its old and
-    // new storage at once, which for a table with a long cell is twice its
-    // size on top of the table.
+    // one LF per row, as writing the rows as lines would give. Its size is
+    // counted first, so the buffer is allocated once and never zeroed.
     std::size_t size = 0;
     for (int row = 0; row < grid.RowCount(); ++row)
-        for (const std::string &field : grid.Rows(row))
-            size += field.size() + 3;
-    std::string bytes;
-    bytes.reserve(size);
+        size += RowTextSize(grid, row) + 1;
+    const std::unique_ptr<char[]> bytes(new char[size]);
+    char *out = bytes.get();
     for (int row = 0; row < grid.RowCount(); ++row) {
-        AppendRowText(bytes, grid.Rows(row));
-        bytes += '\n';
+        out = WriteRowText(grid, row, out);
+        *out++ = '\n';
     }
-    WriteFileBytes(path, bytes);
+    WriteFileBytes(path, std::string_view(bytes.get(), size));
 }
 
 void LoadGridFromCsv(HoldingsTable &grid, const std::string &path) {
-    const LineList lines = ReadLineFile(path);
-    grid.SetRowCount(static_cast<int>(lines.size()));
+    const std::string bytes = ReadFileBytes(path);
+    std::string converted;
+    TextEncoding encoding;
+    const std::string_view text = DecodeLineData(bytes, converted, encoding);
+    // The lines are counted before they are read, so that the table and its
+    // text store are sized once, and read from the file's bytes in place.
+    const std::size_t lines = ForEachLine(text, [](std::string_view) {});
+    grid.SetRowCount(static_cast<int>(lines));
+    grid.ReserveText(text.size() + lines * ColCount);
     FieldList fields;
-    for (size_t row = 0; row < lines.size(); ++row)
-        ReplaceRowFromFields(grid, static_cast<int>(row), lines[row], fields);
+    int row = 0;
+    ForEachLine(text,
+                [&](std::string_view line) { ReplaceRowFromFields(grid, row++, line, fields); });
 }

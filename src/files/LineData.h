@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "files/LineFile.h"
@@ -7,3 +9,29 @@
 // Decodes a whole file's bytes by their byte-order mark and splits them into
 // lines at CR, LF and CR LF; what ReadLineFile does once the bytes are read.
 DecodedText SplitLineData(std::string_view bytes);
+
+// The text of a file's bytes in UTF-8 without its byte-order mark: a view of
+// bytes itself, or of converted when the file was UTF-16.
+std::string_view DecodeLineData(std::string_view bytes, std::string &converted,
+                                TextEncoding &encoding);
+// Calls line for every line of text, as SplitLineData splits them, without
+// copying them; returns the number of lines.
+template <typename LineAction> std::size_t ForEachLine(std::string_view text, LineAction line) {
+    const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
+    const std::size_t length = text.size();
+    std::size_t count = 0;
+    std::size_t p = 0;
+    while (p < length) {
+        std::size_t end = p;
+        while (end < length && !isBreak(text[end]))
+            ++end;
+        line(text.substr(p, end - p));
+        ++count;
+        p = end;
+        if (p < length && text[p] == '\r')
+            ++p;
+        if (p < length && text[p] == '\n')
+            ++p;
+    }
+    return count;
+}

@@ -45,11 +45,15 @@ std::string ReadWholeFile(const std::string &path, int fd) {
 
 } // namespace
 
-DecodedText ReadLineFileWithEncoding(const std::string &path) {
+std::string ReadFileBytes(const std::string &path) {
     const FileDescriptor file(OpenRegularFile(path, O_RDONLY));
     if (!file.IsOpen() || LockConflicts(file.Get(), LOCK_SH))
         throw OpenError(path, errno);
-    return SplitLineData(ReadWholeFile(path, file.Get()));
+    return ReadWholeFile(path, file.Get());
+}
+
+DecodedText ReadLineFileWithEncoding(const std::string &path) {
+    return SplitLineData(ReadFileBytes(path));
 }
 
 LineList ReadLineFile(const std::string &path) {

@@ -19,6 +19,8 @@ struct DecodedText {
 // read error part way fails the whole read. Raises EFOpenError.
 LineList ReadLineFile(const std::string &path);
 DecodedText ReadLineFileWithEncoding(const std::string &path);
+// The whole file's bytes, read under a shared lock. Raises EFOpenError.
+std::string ReadFileBytes(const std::string &path);
 
 // Writes the lines, each followed by LF, as WriteFileBytes writes bytes.
 // Raises EFCreateError and EWriteError.

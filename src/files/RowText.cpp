@@ -1,5 +1,7 @@
 #include "files/RowText.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char Delimiter = ',';
@@ -9,14 +11,11 @@ bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
 
-void AppendQuoted(std::string &out, const std::string &field) {
-    out += Quote;
-    for (char c : field) {
-        out += c;
-        if (c == Quote)
-            out += Quote;
-    }
-    out += Quote;
+bool NeedsQuotes(std::string_view field) {
+    for (char c : field)
+        if (IsBlank(c) || c == Quote || c == Delimiter)
+            return true;
+    return false;
 }
 
 // The bytes between an opening quote at p and its closing quote, with doubled
@@ -45,21 +44,35 @@ size_t ReadQuotedField(std::string_view text, size_t p, std::string &field) {
 
 } // namespace
 
-bool NeedsQuotes(std::string_view field) {
+std::size_t FieldTextSize(std::string_view field) {
+    if (!NeedsQuotes(field))
+        return field.size();
+    std::size_t size = field.size() + 2;
     for (char c : field)
-        if (IsBlank(c) || c == Quote || c == Delimiter)
-            return true;
-    return false;
+        size += c == Quote;
+    return size;
+}
+
+char *WriteFieldText(char *out, std::string_view field) {
+    if (!NeedsQuotes(field))
+        return std::copy(field.begin(), field.end(), out);
+    *out++ = Quote;
+    for (char c : field) {
+        *out++ = c;
+        if (c == Quote)
+            *out++ = Quote;
+    }
+    *out++ = Quote;
+    return out;
 }
 
 void AppendRowText(std::string &out, std::span<const std::string> fields) {
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             out += Delimiter;
-        if (NeedsQuotes(fields[i]))
-            AppendQuoted(out, fields[i]);
-        else
-            out += fields[i];
+        const std::size_t start = out.size();
+        out.resize(start + FieldTextSize(fields[i]));
+        WriteFieldText(out.data() + start, fields[i]);
     }
 }
 

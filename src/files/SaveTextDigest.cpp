@@ -1,7 +1,7 @@
 #include "files/SaveTextDigest.h"
 
-#include <span>
 #include <string>
+#include <string_view>
 
 #include "files/RowText.h"
 
@@ -11,16 +11,19 @@ TextFingerprintValue SaveTextDigest(const HoldingsTable &grid) {
     TextFingerprint hash;
     std::string quoted;
     for (int row = 0; row < grid.RowCount(); ++row) {
-        const auto &fields = grid.Rows(row);
-        for (std::size_t col = 0; col < fields.size(); ++col) {
-            if (col > 0)
-                hash.Update(",");
-            if (NeedsQuotes(fields[col])) {
-                quoted.clear();
-                AppendRowText(quoted, std::span(&fields[col], 1));
-                hash.Update(quoted);
+        bool first = true;
+        for (const CellSpan &span : grid.Spans(row)) {
+            if (!first)
+                hash.Update(std::string_view(&FieldDelimiter, 1));
+            first = false;
+            const std::string_view field = grid.Text(span);
+            const std::size_t size = FieldTextSize(field);
+            if (size == field.size()) {
+                hash.Update(field);
             } else {
-                hash.Update(fields[col]);
+                quoted.resize(size);
+                WriteFieldText(quoted.data(), field);
+                hash.Update(quoted);
             }
         }
         hash.Update("\n");

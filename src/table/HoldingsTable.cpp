@@ -4,15 +4,96 @@
 
 #include "table/GridException.h"
 
-HoldingsTable::HoldingsTable(int defaultColWidth)
-    : rows_(5), defaultColWidth_(defaultColWidth) {
+namespace {
+
+// Below this much garbage a compaction would cost more than it frees.
+constexpr std::size_t SmallGarbage = 16 << 20;
+
+} // namespace
+
+RowRef::operator TableRow() const {
+    TableRow row;
+    for (int col = 0; col < ColCount; ++col)
+        row[col] = (*this)[col].str();
+    return row;
+}
+
+RowRef &RowRef::operator=(const TableRow &row) {
+    for (int col = 0; col < ColCount; ++col)
+        (*this)[col] = row[col];
+    return *this;
+}
+
+void RowRef::fill(std::string_view text) {
+    for (int col = 0; col < ColCount; ++col)
+        (*this)[col] = text;
+}
+
+HoldingsTable::HoldingsTable(int defaultColWidth) : rows_(5), defaultColWidth_(defaultColWidth) {
     colWidths_.fill(defaultColWidth);
     SelectRowsFromAnchor();
 }
 
+TableRow HoldingsTable::Rows(int row) const {
+    TableRow texts;
+    for (int col = 0; col < ColCount; ++col)
+        texts[col] = Cells(col, row).str();
+    return texts;
+}
+
+void HoldingsTable::SetCell(int col, int row, std::string_view text) {
+    if (CompactionDue(text.size() + 1)) {
+        // Compaction moves every text, text too when it is a cell's.
+        const std::string kept(text);
+        Compact();
+        Place(col, row, kept);
+    } else {
+        Place(col, row, text);
+    }
+}
+
+void HoldingsTable::Place(int col, int row, std::string_view text) {
+    CellSpan &span = rows_[row][col];
+    // Every cell owns its text, so a text no longer than the old one is
+    // written over it: renumbering or recalculating does not grow the store.
+    if (text.size() <= span.Size && text.size() > 0) {
+        span = store_.Overwrite(span, text);
+        return;
+    }
+    const CellSpan old = span;
+    span = store_.Append(text);
+    store_.Forget(old);
+}
+
+void HoldingsTable::CopyRow(int from, int to) {
+    if (from == to)
+        return;
+    for (int col = 0; col < ColCount; ++col)
+        SetCell(col, to, Cells(col, from));
+}
+
+bool HoldingsTable::CompactionDue(std::size_t incoming) const {
+    const std::size_t garbage = store_.Garbage();
+    return (garbage > SmallGarbage && 2 * garbage > store_.Size()) || !store_.Fits(incoming);
+}
+
+void HoldingsTable::Compact() {
+    CellStore fresh;
+    fresh.Reserve(store_.Size() - std::min(store_.Garbage(), store_.Size() - 1));
+    for (RowSpans &row : rows_)
+        for (CellSpan &span : row)
+            span = fresh.Append(store_.View(span));
+    store_ = std::move(fresh);
+}
+
+void HoldingsTable::Forget(const RowSpans &row) {
+    for (const CellSpan &span : row)
+        store_.Forget(span);
+}
+
 void HoldingsTable::ClearRow(int row) {
-    for (std::string &cell : rows_[row])
-        cell.clear();
+    Forget(rows_[row]);
+    rows_[row] = RowSpans{};
 }
 
 void HoldingsTable::SetRowCount(int n) {
@@ -21,6 +102,8 @@ void HoldingsTable::SetRowCount(int n) {
     if (n < FixedRows)
         throw EGridException("FixedRows can't be > RowCount");
     const bool hadDataRows = RowCount() > FixedRows;
+    for (int row = n; row < RowCount(); ++row)
+        Forget(rows_[row]);
     rows_.resize(n);
     if (!hadDataRows && n > FixedRows)
         row_ = FixedRows;
@@ -48,6 +131,28 @@ void HoldingsTable::SelectRowsFromAnchor() {
 
 void HoldingsTable::RotateRows(int first, int middle, int last) {
     std::rotate(rows_.begin() + first, rows_.begin() + middle, rows_.begin() + last);
+}
+
+void HoldingsTable::PermuteDataRows(const std::vector<int> &order) {
+    // Follows each cycle of the permutation, holding one row aside, and marks
+    // the rows done by flipping their entry's sign in a copy of the order.
+    std::vector<int> from(order);
+    for (int start = 0; start < static_cast<int>(from.size()); ++start) {
+        if (from[start] < 0)
+            continue;
+        const RowSpans held = rows_[FixedRows + start];
+        int target = start;
+        for (;;) {
+            const int source = from[target] - FixedRows;
+            from[target] = -1;
+            if (source == start) {
+                rows_[FixedRows + target] = held;
+                break;
+            }
+            rows_[FixedRows + target] = rows_[FixedRows + source];
+            target = source;
+        }
+    }
 }
 
 void HoldingsTable::MoveRow(int from, int to) {

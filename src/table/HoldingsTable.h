@@ -2,13 +2,15 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-constexpr int ColCount = 9;
+#include "table/CellRef.h"
+#include "table/CellStore.h"
+
 constexpr int FixedRows = 1;
 constexpr int FixedCols = 1;
-
-using TableRow = std::array<std::string, ColCount>;
 
 // Inclusive rectangle of cells, as the grid reports its selection.
 struct GridRect {
@@ -22,17 +24,32 @@ struct GridRect {
 // The holdings: a rectangle of text cells with one fixed caption row (row 0)
 // and one fixed number column (column 0), a current cell and a whole-row
 // selection that runs from an anchor row to the current row.
+//
+// A row is nine spans into one CellStore, 72 bytes, so that moving, sorting
+// and inserting rows moves small fixed-size records and a million rows fit
+// in a fraction of what a string object a cell would take.
 class HoldingsTable {
   public:
+    using RowSpans = std::array<CellSpan, ColCount>;
+
     explicit HoldingsTable(int defaultColWidth = 64);
 
-    const std::string &Cells(int col, int row) const { return rows_[row][col]; }
-    std::string &Cells(int col, int row) { return rows_[row][col]; }
+    CellText Cells(int col, int row) const { return Text(rows_[row][col]); }
+    CellRef Cells(int col, int row) { return {*this, col, row}; }
+    CellText Text(CellSpan span) const { return {store_.CString(span), span.Size}; }
+    // Writes one cell; text may be another cell's text of this table.
+    void SetCell(int col, int row, std::string_view text);
 
-    const TableRow &Rows(int row) const { return rows_[row]; }
-    TableRow &Rows(int row) { return rows_[row]; }
-    void CopyRow(int from, int to) { rows_[to] = rows_[from]; }
+    TableRow Rows(int row) const;
+    RowRef Rows(int row) { return {*this, row}; }
+    const RowSpans &Spans(int row) const { return rows_[row]; }
+    void CopyRow(int from, int to);
     void ClearRow(int row);
+    // Makes room for this many more bytes of cell text, so that filling a
+    // large table grows its store once.
+    void ReserveText(std::size_t bytes) { store_.Reserve(bytes); }
+    // Bytes the cell texts take, overwritten ones not yet reclaimed included.
+    std::size_t StoredTextBytes() const { return store_.Size(); }
 
     int RowCount() const { return static_cast<int>(rows_.size()); }
     // Refuses 0 with EGridException before anything changes; otherwise grows
@@ -57,6 +74,9 @@ class HoldingsTable {
     // Moves one row to another position, the rows between shifting by one,
     // as a drag of the number cell does; the current row follows its holding.
     void MoveRow(int from, int to);
+    // Puts the data rows in the given order: order[i] is the row that becomes
+    // row FixedRows + i. Each row moves once, in place.
+    void PermuteDataRows(const std::vector<int> &order);
 
     int DefaultColWidth() const { return defaultColWidth_; }
     int ColWidths(int col) const { return colWidths_[col]; }
@@ -64,8 +84,16 @@ class HoldingsTable {
 
   private:
     void SelectRowsFromAnchor();
+    void Forget(const RowSpans &row);
+    // The live texts are copied into a fresh store once overwritten texts
+    // take more room than live ones, so that repeated calculations do not
+    // grow the table without end.
+    bool CompactionDue(std::size_t incoming) const;
+    void Compact();
+    void Place(int col, int row, std::string_view text);
 
-    std::vector<TableRow> rows_;
+    std::vector<RowSpans> rows_;
+    CellStore store_;
     int col_ = FixedCols;
     int row_ = FixedRows;
     int anchor_ = FixedRows;
@@ -73,3 +101,12 @@ class HoldingsTable {
     int defaultColWidth_;
     std::array<int, ColCount> colWidths_;
 };
+
+inline CellText CellRef::Text() const {
+    return std::as_const(table_).Cells(col_, row_);
+}
+
+inline CellRef &CellRef::operator=(std::string_view text) {
+    table_.SetCell(col_, row_, text);
+    return *this;
+}

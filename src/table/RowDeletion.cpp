@@ -20,7 +20,9 @@ void DeleteRowRange(HoldingsTable &grid, int r, int n) {
 
 } // namespace
 
-void DeleteGridRow(HoldingsTable &grid, int r) { DeleteRowRange(grid, r, 1); }
+void DeleteGridRow(HoldingsTable &grid, int r) {
+    DeleteRowRange(grid, r, 1);
+}
 
 void DeleteSelectedRows(HoldingsTable &grid) {
     if (grid.RowCount() <= FixedRows)

@@ -15,7 +15,9 @@ void InsertBlankRowsAtCurrentRow(HoldingsTable &grid, int n) {
 
 } // namespace
 
-void InsertGridRow(HoldingsTable &grid) { InsertBlankRowsAtCurrentRow(grid, 1); }
+void InsertGridRow(HoldingsTable &grid) {
+    InsertBlankRowsAtCurrentRow(grid, 1);
+}
 
 void InsertRowsForSelection(HoldingsTable &grid) {
     const GridRect selection = grid.Selection();

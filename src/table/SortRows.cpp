@@ -1,7 +1,6 @@
 #include "table/SortRows.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "calc/NumberText.h"
@@ -49,18 +48,17 @@ void SortGridByColumn(HoldingsTable &grid, int c) {
         return;
     std::vector<SortEntry> list;
     list.reserve(dataRows);
-    // Prices and share counts are often written with thousands separators;
-    // like the calculation, the sort reads them without any comma, so 7,850
-    // counts as 7850 rather than as a text that is no number.
     for (int row = FixedRows; row < grid.RowCount(); ++row)
         list.push_back({ParseNumberOr(StripCommas(grid.Cells(c, row)), 0), row});
-    std::vector<SortEntry> merged(list.size());
-    MergeSortRows(list, 0, dataRows, merged);
-
-    std::vector<TableRow> sorted;
-    sorted.reserve(dataRows);
+    {
+        std::vector<SortEntry> merged(list.size());
+        MergeSortRows(list, 0, dataRows, merged);
+    }
+    // Only the order is sorted; the rows then move once each, in place.
+    std::vector<int> order;
+    order.reserve(dataRows);
     for (const SortEntry &entry : list)
-        sorted.push_back(std::move(grid.Rows(entry.Row)));
-    for (int i = 0; i < dataRows; ++i)
-        grid.Rows(FixedRows + i) = std::move(sorted[i]);
+        order.push_back(entry.Row);
+    list = {};
+    grid.PermuteDataRows(order);
 }

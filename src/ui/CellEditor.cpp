@@ -42,8 +42,8 @@ void CellEditor::Open(CellPos cell, EditStart start) {
 }
 
 void CellEditor::OpenEmpty(CellPos cell) {
-    // Moved aside rather than copied: the text may be megabytes long.
-    original_ = std::exchange(table_.Cells(cell.Col, cell.Row), std::string());
+    original_ = table_.Cells(cell.Col, cell.Row);
+    table_.Cells(cell.Col, cell.Row).clear();
     Show(cell, "");
 }
 
@@ -67,7 +67,7 @@ void CellEditor::WriteCell() {
     if (!open_)
         return;
     try {
-        table_.Cells(cell_.Col, cell_.Row) = entry_.get_text();
+        table_.Cells(cell_.Col, cell_.Row) = entry_.get_text().raw();
     } catch (...) {
         failures_.ReportCurrentError();
     }

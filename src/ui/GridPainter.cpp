@@ -22,7 +22,7 @@ Gdk::Rectangle Intersect(const Gdk::Rectangle &a, const Gdk::Rectangle &b) {
 
 } // namespace
 
-std::string ShownCellText(const std::string &text) {
+std::string ShownCellText(std::string_view text) {
     return DisplayableUtf8Prefix(text, ShownCellChars);
 }
 
@@ -147,7 +147,7 @@ void GridPainter::PaintTexts(const Cairo::RefPtr<Cairo::Context> &cr, Span cols,
     for (int row = rows.First; row <= rows.Last; ++row) {
         const int y = geometry_.RowTop(row);
         for (int col = cols.First; col <= cols.Last; ++col) {
-            const std::string &text = table_.Cells(col, row);
+            const std::string_view text = table_.Cells(col, row);
             if (text.empty())
                 continue;
             const int x = geometry_.ColLeft(col);

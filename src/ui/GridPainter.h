@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include <gtkmm.h>
 
@@ -15,7 +16,7 @@
 constexpr std::size_t ShownCellChars = 4096;
 
 // A cell's text as the grid shows it: its start, and "…" when it goes on.
-std::string ShownCellText(const std::string &text);
+std::string ShownCellText(std::string_view text);
 
 // Draws the part of the grid that an expose event asks for. The exposed
 // rectangle is turned into row and column ranges first, so the cost follows

@@ -95,12 +95,52 @@ void TStringGrid::CloseEditor() {
     canvas_.queue_draw();
 }
 
-int TStringGrid::MeasureText(const std::string &text) const {
+int TStringGrid::MeasureText(std::string_view text) const {
     measureLayout_->set_text(ShownCellText(text));
     int width = 0;
     int height = 0;
     measureLayout_->get_pixel_size(width, height);
     return width;
+}
+
+bool TStringGrid::DigitsDrawnAlike() const {
+    if (digitsDrawnAlike_ >= 0)
+        return digitsDrawnAlike_ == 1;
+    const auto units = [this](const std::string &text) {
+        measureLayout_->set_text(text);
+        int width = 0;
+        int height = 0;
+        measureLayout_->get_size(width, height);
+        return width;
+    };
+    // Each digit against the zero in the same place: alone and beside each
+    // neighbour, on both sides. A neighbour that belongs to no script (space,
+    // punctuation, digits) takes the script of the text around it, which may
+    // choose another font, so those are tried after text of each script too.
+    const auto alikeIn = [&](const std::string &context, const std::string &left,
+                             const std::string &right) {
+        const int zero = units(context + left + "0" + right);
+        for (char digit = '1'; digit <= '9'; ++digit)
+            if (units(context + left + digit + right) != zero)
+                return false;
+        return true;
+    };
+    const std::string contexts[] = {"", "a", "本", "あ", "ア"};
+    const std::string strongNeighbours[] = {"本", "株", "円", "あ", "ア", "　"};
+    bool alike = true;
+    for (char c = ' '; alike && c <= '~'; ++c) {
+        const std::string neighbour(1, c);
+        const bool strong = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        for (const std::string &context : contexts) {
+            alike = alike && alikeIn(context, neighbour, "") && alikeIn(context, "", neighbour);
+            if (strong)
+                break;
+        }
+    }
+    for (const std::string &neighbour : strongNeighbours)
+        alike = alike && alikeIn("", neighbour, "") && alikeIn("", "", neighbour);
+    digitsDrawnAlike_ = alike ? 1 : 0;
+    return alike;
 }
 
 void TStringGrid::UpdateRowHeight() {
@@ -172,6 +212,7 @@ void TStringGrid::OnCanvasAllocate(Gtk::Allocation &allocation) {
 
 void TStringGrid::OnStyleChanged(const Glib::RefPtr<Gtk::Style> &) {
     measureLayout_->context_changed();
+    digitsDrawnAlike_ = -1;
     UpdateRowHeight();
     TableChanged();
 }

@@ -34,7 +34,12 @@ class TStringGrid : public Gtk::Table {
     // Closes an open cell editor, keeping what was typed.
     void CloseEditor();
     // Width in pixels of a text in the grid's font.
-    int MeasureText(const std::string &text) const;
+    int MeasureText(std::string_view text) const;
+    // Whether the grid's font draws every ASCII digit with one width, alone,
+    // in runs of Latin, Han and kana text and beside every printable ASCII
+    // character and common Japanese ones, so that texts that differ only in
+    // their digits are equally wide. Measured once per style.
+    bool DigitsDrawnAlike() const;
 
     // The widget that draws the cells and takes the keyboard focus.
     Gtk::Widget &Canvas() { return canvas_; }
@@ -119,6 +124,7 @@ class TStringGrid : public Gtk::Table {
     Gtk::VScrollbar vscrollbar_;
     // Measures in the grid's font; refreshed when the style changes.
     Glib::RefPtr<Pango::Layout> measureLayout_;
+    mutable int digitsDrawnAlike_ = -1;
     GridPainter painter_;
     CellEditor editor_;
     // After the editor and the canvas, which it watches.

@@ -163,8 +163,8 @@ bool TForm1::on_delete_event(GdkEventAny *) {
 
 void TForm1::FormCreate() {
     StartUp(
-        state_, table_, [this](const std::string &text) { return StringGrid1.MeasureText(text); },
-        programDirectory_);
+        state_, table_, [this](std::string_view text) { return StringGrid1.MeasureText(text); },
+        programDirectory_, [this] { return StringGrid1.DigitsDrawnAlike(); });
 }
 
 bool TForm1::FormCloseQuery() {
@@ -216,8 +216,9 @@ void TForm1::CalcBtnClick() {
 void TForm1::ImportBtnClick() {
     if (OpenDialog1.Execute())
         ImportBrokerFile(table_, OpenDialog1.FileName, state_.Columns);
-    AutoSizeGridColumns(table_,
-                        [this](const std::string &text) { return StringGrid1.MeasureText(text); });
+    AutoSizeGridColumns(
+        table_, [this](std::string_view text) { return StringGrid1.MeasureText(text); },
+        [this] { return StringGrid1.DigitsDrawnAlike(); });
 }
 
 void TForm1::StringGrid1HeaderClick(bool IsColumn, int Index) {

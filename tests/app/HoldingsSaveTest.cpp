@@ -11,7 +11,7 @@
 
 namespace {
 
-const TextWidthMeasure NoWidth = [](const std::string &) { return 0; };
+const TextWidthMeasure NoWidth = [](std::string_view) { return 0; };
 
 const std::string Holdings = ",銘柄No,銘柄\n1,1234,見本\n";
 

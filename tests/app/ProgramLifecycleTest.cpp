@@ -18,7 +18,7 @@ namespace {
 constexpr int DefaultWidth = 64;
 
 // Every byte is 10 pixels wide, so fitted widths are easy to tell.
-const TextWidthMeasure TenPixelsPerByte = [](const std::string &text) {
+const TextWidthMeasure TenPixelsPerByte = [](std::string_view text) {
     return static_cast<int>(text.size()) * 10;
 };
 

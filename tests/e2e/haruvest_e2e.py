@@ -727,10 +727,11 @@ def case_long_cell(program):
     print(f"long_cell: a {len(loaded) / megabyte:.0f} MB file shown after {shown:.1f} s, "
           f"saved in {saved:.1f} s; peak memory {peak / megabyte:.0f} MB, "
           f"{baseline / megabyte:.0f} MB with an empty table")
-    # Reading holds the file's bytes and its lines at once, saving the table
-    # and the bytes to write: twice the file, and a little room.
-    check(peak - baseline <= 2.5 * len(loaded),
-          f"peak memory {peak} within two and a half times the file's {len(loaded)} "
+    # Loading holds the file's bytes, the field split from its line and the
+    # cell the field is stored in at once; saving the table and the bytes to
+    # write: three times the file, and a little room.
+    check(peak - baseline <= 3.5 * len(loaded),
+          f"peak memory {peak} within three and a half times the file's {len(loaded)} "
           f"bytes above the {baseline} of an empty table")
     program.close()
     check(program.wait_exit() == 0, "exit status 0")

@@ -24,7 +24,7 @@ TEST(HoldingsTable, SetHeaderCaptionsFillsColumnsOneToEightOnly) {
     HoldingsTable grid;
     grid.Cells(0, 0) = "corner";
     SetHeaderCaptions(grid);
-    const char *expected[] = {"corner", "銘柄No", "銘柄", "保有株数", "取得単価",
+    const char *expected[] = {"corner",      "銘柄No",   "銘柄",   "保有株数", "取得単価",
                               "予想1株配当", "予想配当", "利回り", "割合%"};
     for (int col = 0; col < ColCount; ++col)
         EXPECT_EQ(grid.Cells(col, 0), expected[col]);
@@ -141,7 +141,9 @@ TEST(HoldingsTable, MoveRowShiftsRowsBetweenAndCurrentFollowsItsHolding) {
 }
 
 // One pixel per byte keeps the expected widths readable.
-int ByteWidth(const std::string &text) { return static_cast<int>(text.size()); }
+int ByteWidth(std::string_view text) {
+    return static_cast<int>(text.size());
+}
 
 TEST(AutoSizeGridColumns, NeverNarrowerThanDefaultPlusTen) {
     HoldingsTable grid(20);
@@ -171,12 +173,80 @@ TEST(AutoSizeGridColumns, MeasuresEachDistinctTextOnce) {
         grid.Cells(4, row) = "100";
     }
     int measured = 0;
-    AutoSizeGridColumns(grid, [&](const std::string &text) {
+    AutoSizeGridColumns(grid, [&](std::string_view text) {
         ++measured;
         return ByteWidth(text) * 20;
     });
     EXPECT_EQ(measured, 1);
     EXPECT_EQ(grid.ColWidths(3), 70);
+}
+
+} // namespace
+
+namespace {
+
+TEST(HoldingsTableCells, CopyingACellsOwnTextSurvivesTheStoreGrowing) {
+    HoldingsTable grid;
+    grid.Cells(2, 1) = "見本 商事";
+    // Each copy appends, so the store grows under the text being copied.
+    for (int i = 0; i < 20000; ++i)
+        grid.Cells(2, 1 + (i + 1) % 4) = grid.Cells(2, 1 + i % 4);
+    for (int row = 1; row < 5; ++row)
+        EXPECT_EQ(grid.Cells(2, row), "見本 商事");
+    EXPECT_EQ(grid.Cells(2, 1).c_str(), std::string("見本 商事"));
+}
+
+TEST(HoldingsTableCells, OverwrittenTextsAreReclaimedAndLiveOnesKept) {
+    HoldingsTable grid;
+    grid.SetRowCount(101);
+    const std::string filler(1000, 'x');
+    for (int round = 0; round < 500; ++round)
+        for (int row = 1; row <= 100; ++row)
+            grid.Cells(3, row) = filler + std::to_string(round * 1000 + row);
+    for (int row = 1; row <= 100; ++row)
+        EXPECT_EQ(grid.Cells(3, row), filler + std::to_string(499 * 1000 + row));
+    // 50 MB were written; what stays is bounded by the live texts and the
+    // garbage allowed before a compaction.
+    EXPECT_LT(grid.StoredTextBytes(), 40u << 20);
+}
+
+TEST(HoldingsTableCells, RowsCopiedByCopyRowStayIndependent) {
+    HoldingsTable grid;
+    grid.Rows(1) = {"1", "a", "b"};
+    grid.CopyRow(1, 2);
+    grid.Cells(1, 1) = "changed";
+    EXPECT_EQ(grid.Rows(2), (TableRow{"1", "a", "b"}));
+    EXPECT_EQ(grid.Rows(1), (TableRow{"1", "changed", "b"}));
+}
+
+TEST(HoldingsTableRows, PermuteDataRowsPutsEachRowWhereTheOrderSays) {
+    HoldingsTable grid;
+    grid.SetRowCount(7);
+    grid.Cells(1, 0) = "caption";
+    for (int row = 1; row < 7; ++row)
+        grid.Cells(1, row) = "r" + std::to_string(row);
+    grid.PermuteDataRows({3, 1, 2, 6, 5, 4});
+    const char *expected[] = {"caption", "r3", "r1", "r2", "r6", "r5", "r4"};
+    for (int row = 0; row < 7; ++row)
+        EXPECT_EQ(grid.Cells(1, row), expected[row]) << "row " << row;
+}
+
+} // namespace
+
+namespace {
+
+TEST(HoldingsTableCells, AShorterTextIsWrittenOverTheOldOne) {
+    HoldingsTable grid;
+    grid.SetRowCount(1001);
+    RenumberRows(grid);
+    const std::size_t stored = grid.StoredTextBytes();
+    RenumberRows(grid);
+    grid.Cells(2, 1) = "abcdef";
+    grid.Cells(2, 1) = std::string_view(grid.Cells(2, 1)).substr(2);
+    EXPECT_EQ(grid.Cells(2, 1), "cdef");
+    EXPECT_EQ(std::string(grid.Cells(2, 1).c_str()), "cdef");
+    EXPECT_EQ(grid.Cells(0, 1000), "1000");
+    EXPECT_EQ(grid.StoredTextBytes(), stored + 7);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ std::string Dump(const HoldingsTable &grid) {
            std::to_string(s.Right) + "," + std::to_string(s.Bottom) + "\n";
     for (int row = 0; row < grid.RowCount(); ++row) {
         for (int col = 0; col < ColCount; ++col)
-            out += grid.Cells(col, row) + "|";
+            out += grid.Cells(col, row).str() + "|";
         out += "\n";
     }
     return out;

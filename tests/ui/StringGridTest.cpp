@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "GridTestWindow.h"
+#include "table/AutoSizeGridColumns.h"
 
 namespace {
 
@@ -541,6 +542,45 @@ TEST_F(StringGridTest, AMillionRowTableDrawsScrollsAndSelects) {
     EXPECT_EQ(table.Cells(1, Rows), "last");
     window->Key(GDK_Page_Up);
     EXPECT_EQ(table.Row(), Rows - geometry.PageRows());
+}
+
+} // namespace
+
+namespace {
+
+// A large table of texts that mix digits with Latin, Japanese, blanks and
+// punctuation, and with digits in every place.
+void FillMixedTable(HoldingsTable &table, int dataRows) {
+    table.SetRowCount(dataRows + 1);
+    const char *names[] = {"見本 商事 ", "Ａ社", "トヨタ自動車", "ABC Holdings ", "株式会社", "x"};
+    for (int row = 1; row <= dataRows; ++row) {
+        const std::string n = std::to_string(row * 7919 % 100003);
+        table.Cells(0, row) = std::to_string(row);
+        table.Cells(1, row) = n;
+        table.Cells(2, row) = names[row % 6] + n;
+        table.Cells(3, row) = n + "," + n.substr(0, 2);
+        table.Cells(4, row) = "-" + n + ".5%";
+        table.Cells(5, row) = row % 3 ? n + "円" : "(" + n + ")";
+        table.Cells(6, row) = row % 2 ? "1" + std::string(row % 9, '1') : std::string(row % 9, '8');
+        table.Cells(7, row) = n + " 株 " + n;
+    }
+}
+
+TEST_F(StringGridTest, FittedWidthsEqualMeasuringEveryText) {
+    Show(0);
+    FillMixedTable(table, 5000);
+    AutoSizeGridColumns(
+        table, [&](std::string_view text) { return window->Grid.MeasureText(text); },
+        [&] { return window->Grid.DigitsDrawnAlike(); });
+    // The test machine's font should take the fast way, or it is not tried.
+    EXPECT_TRUE(window->Grid.DigitsDrawnAlike());
+    for (int col = 0; col < ColCount; ++col) {
+        int widest = table.DefaultColWidth();
+        for (int row = 0; row < table.RowCount(); ++row)
+            if (!table.Cells(col, row).empty())
+                widest = std::max(widest, window->Grid.MeasureText(table.Cells(col, row)));
+        EXPECT_EQ(table.ColWidths(col), widest + 10) << "column " << col;
+    }
 }
 
 } // namespace

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+// Where a cell's text lies in a CellStore. The empty text is {0, 0}.
+struct CellSpan {
+    std::uint32_t Offset = 0;
+    std::uint32_t Size = 0;
+};
+
+// The bytes of every cell of a table, one after another in a single block,
+// each text followed by a NUL so that it can be handed out as a C string.
+// A table of a million rows then costs its text plus eight bytes a cell,
+// where a string object a cell would cost 32 bytes and an allocation each.
+// Texts are only appended: an overwritten text stays behind as garbage until
+// the table copies its live texts into a fresh store.
+class CellStore {
+  public:
+    CellStore();
+    CellStore(const CellStore &other);
+    CellStore &operator=(const CellStore &other);
+    CellStore(CellStore &&) noexcept = default;
+    CellStore &operator=(CellStore &&) noexcept = default;
+
+    std::string_view View(CellSpan span) const { return {bytes_.get() + span.Offset, span.Size}; }
+    const char *CString(CellSpan span) const { return bytes_.get() + span.Offset; }
+
+    // Copies text in; text may lie in this store. Throws std::length_error
+    // when the store would pass the 4 GiB that its offsets reach.
+    CellSpan Append(std::string_view text);
+    // Writes text over the text at span, which must be at least as long and
+    // belong to no other cell; text may lie in this store.
+    CellSpan Overwrite(CellSpan span, std::string_view text);
+    // Makes room for this many more bytes of texts and their NULs at once.
+    void Reserve(std::size_t bytes);
+    // Counts a text that no cell refers to any more.
+    void Forget(CellSpan span) { garbage_ += span.Size == 0 ? 0 : span.Size + 1; }
+
+    std::size_t Size() const { return size_; }
+    std::size_t Garbage() const { return garbage_; }
+    bool Fits(std::size_t bytes) const { return size_ + bytes <= MaxSize; }
+
+  private:
+    static constexpr std::size_t MaxSize = UINT32_MAX;
+    struct Free {
+        void operator()(char *p) const { std::free(p); }
+    };
+    void Grow(std::size_t needed);
+
+    // Grown with realloc, which moves the pages of a large block instead of
+    // copying them, so growing never needs the old and the new block at once.
+    std::unique_ptr<char, Free> bytes_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    std::size_t garbage_ = 0;
+};

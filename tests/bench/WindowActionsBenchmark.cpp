@@ -1,0 +1,226 @@
+// Times the whole-table actions on the real main window, each from the click
+// to the moment the window has handled every event and redrawn, which is how
+// long the user waits. Run by scripts/bench under an X server; it prints one
+// "name value" line per figure.
+//
+//   window_actions_benchmark make DIR ROWS BROKER_FILE BROKER_LINES
+//       writes DIR/Dorvanta.csv with ROWS calculated holdings (none for 0)
+//       and a broker export of BROKER_LINES holdings
+//   window_actions_benchmark run DIR BROKER_FILE
+//       opens the window on DIR and times the actions
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtkmm/main.h>
+
+#include "calc/DividendCalculation.h"
+#include "files/HoldingsFile.h"
+#include "files/LineFile.h"
+#include "table/HeaderCaptions.h"
+#include "ui/Dialogs.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+class AnsweringDialogs : public TDialogs {
+  public:
+    void SetOwner(Gtk::Window *) override {}
+    bool Confirm(const std::string &) override { return true; }
+    bool ConfirmDefaultNo(const std::string &) override { return true; }
+    SaveChangesChoice AskToSaveChanges(const std::string &) override {
+        return SaveChangesChoice::DontSave;
+    }
+    void ShowMessage(const std::string &message) override {
+        std::fprintf(stderr, "message: %s\n", message.c_str());
+    }
+    ExceptionChoice ShowException(const std::string &text) override {
+        std::fprintf(stderr, "exception: %s\n", text.c_str());
+        std::exit(1);
+    }
+    std::optional<std::string> ChooseFile(const std::string &, const std::string &) override {
+        return Chosen;
+    }
+    std::string Chosen;
+};
+
+void MakeHoldings(const std::string &path, int dataRows) {
+    HoldingsTable grid;
+    grid.SetRowCount(dataRows + 1);
+    SetHeaderCaptions(grid);
+    for (int row = 1; row <= dataRows; ++row) {
+        grid.Cells(0, row) = std::to_string(row);
+        grid.Cells(1, row) = std::to_string(1000 + row % 9000);
+        grid.Cells(2, row) = "見本 商事 " + std::to_string(row);
+        grid.Cells(3, row) = std::to_string(100 * (1 + row % 17));
+        grid.Cells(4, row) = std::to_string(500 + row % 4000) + ",5";
+        grid.Cells(5, row) = std::to_string(row % 97) + ".5";
+    }
+    CalculateDividends(grid);
+    SaveGridToCsv(grid, path);
+}
+
+// The broker writes Shift_JIS; the name is 見本 in those bytes.
+void MakeBrokerFile(const std::string &path, int holdings) {
+    LineList lines{"header"};
+    for (int i = 0; i < holdings; ++i) {
+        std::string line;
+        for (int field = 0; field < 40; ++field) {
+            if (field)
+                line += ',';
+            if (field == 4)
+                line += std::to_string(1000 + i % 9000);
+            else if (field == 5)
+                line += "\x8C\xA9\x96\x7B " + std::to_string(i);
+            else if (field == 8)
+                line += std::to_string(100 * (1 + i % 13));
+            else if (field == 10)
+                line.append("\"")
+                    .append(std::to_string(1 + i % 9))
+                    .append(",")
+                    .append(std::to_string(100 + i % 900))
+                    .append("\"");
+            else if (field == 35)
+                line += std::to_string(i % 89) + ".25";
+            else
+                line.append("f").append(std::to_string(field));
+        }
+        lines.push_back(line);
+    }
+    WriteLineFile(path, lines);
+}
+
+// Lets the window handle everything the action queued, the redraw included.
+void Settle() {
+    do {
+        while (Gtk::Main::events_pending())
+            Gtk::Main::iteration(false);
+        gdk_window_process_all_updates();
+        gdk_flush();
+    } while (Gtk::Main::events_pending());
+}
+
+long PeakRssMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+template <typename Action> void Time(const char *name, Action action) {
+    const Clock::time_point start = Clock::now();
+    action();
+    Settle();
+    std::printf("%s %.2f\n", name, MillisecondsSince(start));
+    std::printf("rss_after_%s %ld\n", name, PeakRssMegabytes());
+    std::fflush(stdout);
+}
+
+double WriteWithFsyncHere(const std::string &from, const std::string &to) {
+    std::ifstream in(from, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Clock::time_point start = Clock::now();
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            std::abort();
+        done += static_cast<size_t>(n);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    return MillisecondsSince(start);
+}
+
+// Writing the same bytes as a save, with fsync: the floor of a save. It runs
+// in a child process, so that its copy of the file does not count towards
+// the window's peak memory.
+double WriteWithFsync(const std::string &from, const std::string &to) {
+    int result[2];
+    if (::pipe(result) != 0)
+        std::abort();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const double milliseconds = WriteWithFsyncHere(from, to);
+        static_cast<void>(::write(result[1], &milliseconds, sizeof milliseconds));
+        ::_exit(0);
+    }
+    double milliseconds = 0;
+    static_cast<void>(::read(result[0], &milliseconds, sizeof milliseconds));
+    ::waitpid(child, nullptr, 0);
+    ::close(result[0]);
+    ::close(result[1]);
+    return milliseconds;
+}
+
+int Run(const std::string &dir, const std::string &brokerFile) {
+    AnsweringDialogs dialogs;
+    dialogs.Chosen = brokerFile;
+    const Clock::time_point start = Clock::now();
+    TForm1 form(dialogs, dir + "/");
+    form.show();
+    Settle();
+    std::printf("open %.2f\n", MillisecondsSince(start));
+    std::printf("rss_after_open %ld\n", PeakRssMegabytes());
+    const int rows = form.Table().RowCount();
+    std::printf("rows %d\n", rows - 1);
+
+    Time("calculate", [&] { form.CalcBtn.clicked(); });
+    Time("calculate_again", [&] { form.CalcBtn.clicked(); });
+    Time("sort", [&] { form.StringGrid1.signal_header_click().emit(true, 6); });
+    // The floor first, so that the page cache holds neither file's old blocks.
+    WriteWithFsync(dir + "/Dorvanta.csv", dir + "/floor.csv");
+    Time("save", [&] { form.SaveBtn.clicked(); });
+    std::printf("save_floor %.2f\n", WriteWithFsync(dir + "/Dorvanta.csv", dir + "/floor.csv"));
+    const int first = rows / 2 > 0 ? rows / 2 : 1;
+    const int last = first + 999 < rows ? first + 999 : rows - 1;
+    const auto selectRows = [&] {
+        form.Table().MoveTo(1, first, false);
+        form.Table().MoveTo(1, last, true);
+    };
+    Time("add", [&] {
+        selectRows();
+        form.AddBtn.clicked();
+    });
+    Time("delete", [&] {
+        selectRows();
+        form.DelBtn.clicked();
+    });
+    Time("import", [&] { form.ImportBtn.clicked(); });
+    std::printf("rss_peak %ld\n", PeakRssMegabytes());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "make" && argc == 6) {
+        const int rows = std::atoi(argv[3]);
+        if (rows > 0)
+            MakeHoldings(std::string(argv[2]) + "/Dorvanta.csv", rows);
+        MakeBrokerFile(argv[4], std::atoi(argv[5]));
+        return 0;
+    }
+    if (mode == "run" && argc == 4) {
+        int gtkArgc = 1;
+        Gtk::Main kit(gtkArgc, argv);
+        return Run(argv[2], argv[3]);
+    }
+    std::fprintf(stderr, "usage: see the head of WindowActionsBenchmark.cpp\n");
+    return 2;
+}
