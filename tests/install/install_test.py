@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Installs the program into a temporary prefix as scripts/run does, and
-checks what lands where and what uninstalling leaves.
+checks what lands where, what uninstalling leaves, and how the user's files
+move into the program's folder.
 
 Usage: install_test.py --build BUILD_DIR --source SOURCE_DIR CASE
 """
@@ -13,6 +14,7 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
+DEFAULT_INI = "[SBI]\n銘柄No=4\n銘柄=5\n保有株数=8\n取得単価=10\n予想1株配当=35\n"
 HOLDINGS = ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%\n1,1234,見本,100,2500,60,,,\n"
 CUSTOM_INI = "[SBI]\n銘柄No=2\n銘柄=3\n保有株数=6\n取得単価=7\n予想1株配当=20\n"
 ICON_SIZES = (48, 256)
@@ -157,6 +159,60 @@ def case_uninstall_removes_empty_folder(p):
     p.script("uninstall")
     check(tree(p.prefix) == set(), f"left {sorted(tree(p.prefix))}")
     check(not os.path.exists(p.program_dir), "the empty program folder is gone")
+
+
+def adopt(p, old_files, program_files):
+    old = os.path.join(p.root, "build")
+    os.makedirs(old)
+    for name, text in old_files.items():
+        write(os.path.join(old, name), text)
+    for name, text in program_files.items():
+        write(os.path.join(p.program_dir, name), text)
+    output = p.script("adopt-user-files", old, p.program_dir)
+    return old, output
+
+
+def contents(folder):
+    if not os.path.isdir(folder):
+        return {}
+    return {name: read(os.path.join(folder, name)) for name in os.listdir(folder)}
+
+
+def case_moves_earlier_files(p):
+    old, output = adopt(p, {"Dorvanta.csv": HOLDINGS, "Haruvest.ini": CUSTOM_INI}, {})
+    check(contents(p.program_dir) == {"Dorvanta.csv": HOLDINGS, "Haruvest.ini": CUSTOM_INI},
+          f"program folder holds {contents(p.program_dir)}")
+    check(contents(old) == {}, f"build folder still holds {contents(old)}")
+    check(output.count("Moved") == 2, f"says what moved:\n{output}")
+    # Once moved, a second run has nothing to do.
+    again = p.script("adopt-user-files", old, p.program_dir)
+    check(again == "", f"second run says {again!r}")
+
+
+def case_never_replaces_files(p):
+    mine = HOLDINGS + "2,5678,別,200,1000,30,,,\n"
+    old, output = adopt(p, {"Dorvanta.csv": HOLDINGS, "Haruvest.ini": DEFAULT_INI},
+                        {"Dorvanta.csv": mine, "Haruvest.ini": CUSTOM_INI})
+    check(contents(p.program_dir) == {"Dorvanta.csv": mine, "Haruvest.ini": CUSTOM_INI},
+          f"program folder holds {contents(p.program_dir)}")
+    check(contents(old) == {"Dorvanta.csv": HOLDINGS, "Haruvest.ini": DEFAULT_INI},
+          "the earlier files stay where they were")
+    check(output.count("Left") == 2, f"says what it left:\n{output}")
+
+
+def case_writes_default_settings(p):
+    _, output = adopt(p, {}, {})
+    check(contents(p.program_dir) == {"Haruvest.ini": DEFAULT_INI},
+          f"program folder holds {contents(p.program_dir)}")
+    check("Haruvest.ini" in output, f"says it wrote the settings:\n{output}")
+
+
+def case_keeps_settings(p):
+    # Settings from the earlier folder win over the defaults; holdings are
+    # never made up.
+    adopt(p, {"Haruvest.ini": CUSTOM_INI}, {})
+    check(contents(p.program_dir) == {"Haruvest.ini": CUSTOM_INI},
+          f"program folder holds {contents(p.program_dir)}")
 
 
 def main():
