@@ -158,6 +158,9 @@ def case_uninstall_removes_empty_folder(p):
     p.install()
     p.script("uninstall")
     check(tree(p.prefix) == set(), f"left {sorted(tree(p.prefix))}")
+    hicolor = p.path("share/icons/hicolor")
+    check(not os.path.isdir(hicolor) or set(os.listdir(hicolor)) <= {"icon-theme.cache"},
+          f"left the icon folders {os.listdir(hicolor)}")
     check(not os.path.exists(p.program_dir), "the empty program folder is gone")
 
 
