@@ -12,16 +12,6 @@
 
 namespace {
 
-void FillTable(HoldingsTable &table, int dataRows) {
-    table.SetRowCount(dataRows + 1);
-    for (int col = 1; col < ColCount; ++col)
-        table.Cells(col, 0) = "Caption" + std::to_string(col);
-    for (int row = 1; row <= dataRows; ++row) {
-        table.Cells(0, row) = std::to_string(row);
-        table.Cells(1, row) = "c" + std::to_string(row);
-    }
-}
-
 // Owns a reference to an ATK object.
 using AtkRef = std::unique_ptr<AtkObject, decltype(&g_object_unref)>;
 AtkRef Own(AtkObject *object) {

@@ -1,5 +1,7 @@
 #include "GridTestWindow.h"
 
+#include <string>
+
 namespace {
 
 void Deliver(GdkEvent *event) {
@@ -125,4 +127,14 @@ int GridTestWindow::CellX(int col) const {
 int GridTestWindow::CellY(int row) const {
     const GridGeometry &geometry = Grid.Geometry();
     return geometry.RowTop(row) + geometry.RowHeight() / 2;
+}
+
+void FillTable(HoldingsTable &table, int dataRows) {
+    table.SetRowCount(dataRows + 1);
+    for (int col = 1; col < ColCount; ++col)
+        table.Cells(col, 0) = "Caption" + std::to_string(col);
+    for (int row = 1; row <= dataRows; ++row) {
+        table.Cells(0, row) = std::to_string(row);
+        table.Cells(1, row) = "c" + std::to_string(row);
+    }
 }

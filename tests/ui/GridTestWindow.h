@@ -5,6 +5,11 @@
 #include "table/HoldingsTable.h"
 #include "ui/StringGrid.h"
 
+// Gives the table dataRows data rows whose number column reads 1..n and whose
+// code column reads "c1".."cn", so that row order and cell contents are easy
+// to check; the captions read "Caption1".."Caption8".
+void FillTable(HoldingsTable &table, int dataRows);
+
 // A shown window holding the grid (and a button after it in the focus
 // chain), with events delivered the way the X server would deliver them.
 class GridTestWindow {

@@ -13,18 +13,6 @@
 
 namespace {
 
-// A table whose number column reads 1..n and whose code column reads "c1".."cn",
-// so that row order and cell contents are easy to check.
-void FillTable(HoldingsTable &table, int dataRows) {
-    table.SetRowCount(dataRows + 1);
-    for (int col = 1; col < ColCount; ++col)
-        table.Cells(col, 0) = "Caption" + std::to_string(col);
-    for (int row = 1; row <= dataRows; ++row) {
-        table.Cells(0, row) = std::to_string(row);
-        table.Cells(1, row) = "c" + std::to_string(row);
-    }
-}
-
 std::vector<std::string> NumberColumn(const HoldingsTable &table, int rows) {
     std::vector<std::string> numbers;
     for (int row = 1; row <= rows; ++row)
