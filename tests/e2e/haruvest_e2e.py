@@ -805,31 +805,29 @@ def case_crash_during_save(program):
           "found a half-written hidden file")
 
 
-def case_fifo_as_holdings_file(program):
-    """A FIFO named Dorvanta.csv does not hang the start: the error shows at
-    once, OK gives the window, and the FIFO stays as it was."""
-    os.mkfifo(program.path("Dorvanta.csv"))
+def start_and_close_past_fifo(program, name):
+    """A FIFO in the place of one of the program's files does not hang the
+    start: the error shows at once, OK gives the window, the window closes,
+    and the FIFO stays as it was."""
+    os.mkfifo(program.path(name))
     program.start()
     dialog = program.wait_window("haruvest")
     program.key(dialog, "Return")
     program.wait_main_window()
     program.close()
     check(program.wait_exit() == 0, "exit status 0")
-    check(stat.S_ISFIFO(os.lstat(program.path("Dorvanta.csv")).st_mode), "still a FIFO")
+    check(stat.S_ISFIFO(os.lstat(program.path(name)).st_mode), "still a FIFO")
+
+
+def case_fifo_as_holdings_file(program):
+    """A FIFO named Dorvanta.csv: the settings are still written at close."""
+    start_and_close_past_fifo(program, "Dorvanta.csv")
     check(program.read("Haruvest.ini") == DEFAULT_INI, "default Haruvest.ini")
 
 
 def case_fifo_as_settings_file(program):
-    """A FIFO named Haruvest.ini does not hang the start, and the close then
-    writes no settings over it."""
-    os.mkfifo(program.path("Haruvest.ini"))
-    program.start()
-    dialog = program.wait_window("haruvest")
-    program.key(dialog, "Return")
-    program.wait_main_window()
-    program.close()
-    check(program.wait_exit() == 0, "exit status 0")
-    check(stat.S_ISFIFO(os.lstat(program.path("Haruvest.ini")).st_mode), "still a FIFO")
+    """A FIFO named Haruvest.ini: the close writes no settings over it."""
+    start_and_close_past_fifo(program, "Haruvest.ini")
 
 
 def fail_save_and_check_old_file(program):
