@@ -12,7 +12,6 @@ bool SaveNeedsConfirmation(const ProgramState &state) {
 }
 
 void SaveHoldings(ProgramState &state, const HoldingsTable &grid) {
-    SaveGridToCsv(grid, state.CsvPath);
-    state.SavedTextDigest = SaveTextDigest(grid);
+    state.SavedTextDigest = SaveGridToCsv(grid, state.CsvPath);
     state.HoldingsFileNotLoaded = false;
 }

@@ -1,6 +1,8 @@
 #include "files/FileReplacement.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sys/file.h>
@@ -15,6 +17,7 @@
 #include "files/InPlaceWrite.h"
 #include "files/RegularFile.h"
 #include "files/TemporaryFile.h"
+#include "table/LargeMemory.h"
 
 namespace {
 
@@ -76,10 +79,41 @@ void SyncDirectory(const std::string &target) {
         static_cast<void>(::fsync(dir.Get()));
 }
 
+// Writes the pieces one after another. Every few megabytes the system is
+// asked to start putting what was written on disk, so that the disk works
+// while the rest of the text is made and the closing fsync has little left.
+void WritePieces(int fd, const TextPieces &text) {
+    constexpr off_t WritebackStep = 8 << 20;
+    off_t written = 0;
+    off_t queued = 0;
+    text([&](std::string_view piece) {
+        if (!WriteAllAt(fd, piece, written))
+            throw WriteError();
+        written += static_cast<off_t>(piece.size());
+        if (written - queued >= WritebackStep) {
+            static_cast<void>(::sync_file_range(fd, queued, written - queued, SYNC_FILE_RANGE_WRITE));
+            queued = written;
+        }
+    });
+}
+
+// The in-place write needs the whole text at once.
+LargeBytes Gather(const TextPieces &text, std::size_t &size) {
+    LargeBytes bytes(LargeBlockSize);
+    size = 0;
+    text([&](std::string_view piece) {
+        if (bytes.Capacity() - size < piece.size())
+            bytes.Resize(std::max(2 * bytes.Capacity(), size + piece.size()));
+        std::memcpy(bytes.Data() + size, piece.data(), piece.size());
+        size += piece.size();
+    });
+    return bytes;
+}
+
 // Returns false, having written nothing, where a rename would not keep the
 // file as the user has it.
 bool ReplaceByRename(const std::string &path, const std::string &target,
-                     const std::optional<struct stat> &old, std::string_view bytes) {
+                     const std::optional<struct stat> &old, const TextPieces &text) {
     if (old && old->st_nlink > 1)
         return false;
     TemporaryFile temporary(path, target);
@@ -87,8 +121,8 @@ bool ReplaceByRename(const std::string &path, const std::string &target,
         return false;
     if (old && !TakeOverAttributes(temporary.Get(), *old))
         return false;
-    if (!WriteAllAt(temporary.Get(), bytes, 0) || ::fsync(temporary.Get()) != 0 ||
-        !temporary.RenameOver(target))
+    WritePieces(temporary.Get(), text);
+    if (::fsync(temporary.Get()) != 0 || !temporary.RenameOver(target))
         throw WriteError();
     SyncDirectory(target);
     return true;
@@ -97,12 +131,18 @@ bool ReplaceByRename(const std::string &path, const std::string &target,
 } // namespace
 
 void WriteFileBytes(const std::string &path, std::string_view bytes) {
+    WriteFileBytes(path, [bytes](const TextSink &sink) { sink(bytes); });
+}
+
+void WriteFileBytes(const std::string &path, const TextPieces &text) {
     const std::string target = FollowSymbolicLinks(path);
     ExistingFile existing(path, target);
-    if (ReplaceByRename(path, target, existing.Info(), bytes))
+    if (ReplaceByRename(path, target, existing.Info(), text))
         return;
     // The in-place write takes the lock through a descriptor of its own,
     // which would conflict with the one held here.
     existing.ReleaseLock();
-    WriteInPlace(path, target, bytes);
+    std::size_t size = 0;
+    const LargeBytes bytes = Gather(text, size);
+    WriteInPlace(path, target, std::string_view(bytes.Data(), size));
 }

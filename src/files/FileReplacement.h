@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/TextSink.h"
+
 // Replaces the file's content with the bytes. Where it can, it writes a new
 // file beside the real one (a symbolic link is followed to it), gives it the
 // old file's permissions and owner, and renames it over the old file, so that
@@ -14,3 +16,5 @@
 // anything is written. Only a regular file is ever replaced.
 // Raises EFCreateError and EWriteError.
 void WriteFileBytes(const std::string &path, std::string_view bytes);
+// The same for a text handed over in pieces.
+void WriteFileBytes(const std::string &path, const TextPieces &text);

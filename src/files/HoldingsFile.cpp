@@ -1,24 +1,17 @@
 #include "files/HoldingsFile.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 
 #include "files/FileReplacement.h"
 #include "files/LineData.h"
 #include "files/LineFile.h"
 #include "files/RowText.h"
+#include "files/SaveText.h"
 
 namespace {
-
-// The field list is the caller's so that loading a long file reuses one list
-// for all its lines.
-void ReplaceRowFromFields(HoldingsTable &grid, int row, std::string_view text, FieldList &fields) {
-    grid.ClearRow(row);
-    SplitRowText(text, false, fields);
-    const size_t used = std::min(fields.size(), static_cast<size_t>(ColCount));
-    for (size_t col = 0; col < used; ++col)
-        grid.SetCell(static_cast<int>(col), row, fields[col]);
-}
 
 std::size_t RowTextSize(const HoldingsTable &grid, int row) {
     std::size_t size = ColCount - 1;
@@ -38,6 +31,21 @@ char *WriteRowText(const HoldingsTable &grid, int row, char *out) {
     return out;
 }
 
+// Where the line from p on ends: at a CR, an LF or the end of the text.
+std::size_t LineEnd(const char *base, std::size_t p, std::size_t end) {
+    const void *lf = std::memchr(base + p, '\n', end - p);
+    const std::size_t lineEnd = lf ? static_cast<const char *>(lf) - base : end;
+    const void *cr = std::memchr(base + p, '\r', lineEnd - p);
+    return cr ? static_cast<const char *>(cr) - base : lineEnd;
+}
+
+FileBytes BytesOf(std::string_view text) {
+    FileBytes bytes{LargeBytes(text.size() + 2), text.size()};
+    bytes.Block.Data()[0] = '\0';
+    std::memcpy(bytes.Block.Data() + 1, text.data(), text.size());
+    return bytes;
+}
+
 } // namespace
 
 std::string RowTextOf(const HoldingsTable &grid, int row) {
@@ -47,38 +55,59 @@ std::string RowTextOf(const HoldingsTable &grid, int row) {
 }
 
 void ReplaceRowFromText(HoldingsTable &grid, int row, std::string_view text) {
+    grid.ClearRow(row);
     FieldList fields;
-    ReplaceRowFromFields(grid, row, text, fields);
+    SplitRowText(text, false, fields);
+    const size_t used = std::min(fields.size(), static_cast<size_t>(ColCount));
+    for (size_t col = 0; col < used; ++col)
+        grid.SetCell(static_cast<int>(col), row, fields[col]);
 }
 
-void SaveGridToCsv(const HoldingsTable &grid, const std::string &path) {
-    // The whole file is built in memory before it is opened, one row text and
-    // one LF per row, as writing the rows as lines would give. Its size is
-    // counted first, so the buffer is allocated once and never zeroed.
-    std::size_t size = 0;
-    for (int row = 0; row < grid.RowCount(); ++row)
-        size += RowTextSize(grid, row) + 1;
-    const std::unique_ptr<char[]> bytes(new char[size]);
-    char *out = bytes.get();
-    for (int row = 0; row < grid.RowCount(); ++row) {
-        out = WriteRowText(grid, row, out);
-        *out++ = '\n';
-    }
-    WriteFileBytes(path, std::string_view(bytes.get(), size));
+TextFingerprintValue SaveGridToCsv(const HoldingsTable &grid, const std::string &path) {
+    // The file is fingerprinted as it is written, so that telling later
+    // whether the table still matches it takes no second pass now.
+    TextFingerprint fingerprint;
+    WriteFileBytes(path, [&](const TextSink &sink) {
+        WriteSaveText(grid, [&](std::string_view piece) {
+            fingerprint.Update(piece);
+            sink(piece);
+        });
+    });
+    return fingerprint.Value();
 }
 
 void LoadGridFromCsv(HoldingsTable &grid, const std::string &path) {
-    const std::string bytes = ReadFileBytes(path);
+    FileBytes bytes = ReadFileBytes(path);
     std::string converted;
     TextEncoding encoding;
-    const std::string_view text = DecodeLineData(bytes, converted, encoding);
-    // The lines are counted before they are read, so that the table and its
-    // text store are sized once, and read from the file's bytes in place.
-    const std::size_t lines = ForEachLine(text, [](std::string_view) {});
-    grid.SetRowCount(static_cast<int>(lines));
-    grid.ReserveText(text.size() + lines * ColCount);
-    FieldList fields;
-    int row = 0;
-    ForEachLine(text,
-                [&](std::string_view line) { ReplaceRowFromFields(grid, row++, line, fields); });
+    const std::string_view decoded = DecodeLineData(bytes.View(), converted, encoding);
+    const bool wasConverted = decoded.data() == converted.data();
+    if (wasConverted)
+        bytes = BytesOf(converted);
+    // The cells are cut from the file's bytes where they lie, and the bytes
+    // become the table's text store: a file of a million rows is neither
+    // copied nor held twice.
+    char *const base = bytes.Block.Data();
+    const std::size_t begin = wasConverted ? 1 : decoded.data() - base;
+    const std::size_t end = begin + decoded.size();
+    HoldingsTable::RowArray rows;
+    rows.reserve(LineCountBound(decoded));
+    CellStore text(std::move(bytes.Block), end + 1);
+    std::array<FieldRun, ColCount> runs;
+    for (std::size_t p = begin; p < end;) {
+        const std::size_t lineEnd = LineEnd(base, p, end);
+        std::size_t next = lineEnd;
+        if (next < end && base[next] == '\r')
+            ++next;
+        if (next < end && base[next] == '\n')
+            ++next;
+        const std::size_t fields = SplitRowTextInPlace(base + p, lineEnd - p, runs);
+        HoldingsTable::RowSpans &row = rows.emplace_back();
+        // A field ends before its line does, so its NUL takes a delimiter,
+        // a blank or the line break, once the line has been split.
+        for (std::size_t col = 0; col < std::min(fields, runs.size()); ++col)
+            row[col] = text.Keep(p + runs[col].Offset, runs[col].Size);
+        p = next;
+    }
+    grid.LoadRows(std::move(text), std::move(rows));
 }

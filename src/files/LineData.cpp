@@ -12,17 +12,20 @@ constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 
 LineList SplitLines(std::string_view text) {
     LineList lines;
-    // Every line but the last ends at a break byte, so this bounds the count
-    // and the list never reallocates.
-    size_t breaks = 0;
-    for (char c : text)
-        breaks += c == '\r' || c == '\n';
-    lines.reserve(breaks + 1);
+    lines.reserve(LineCountBound(text));
     ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
 } // namespace
+
+std::size_t LineCountBound(std::string_view text) {
+    // Every line but the last ends at a break byte.
+    std::size_t breaks = 0;
+    for (char c : text)
+        breaks += c == '\r' || c == '\n';
+    return breaks + 1;
+}
 
 std::string_view DecodeLineData(std::string_view bytes, std::string &converted,
                                 TextEncoding &encoding) {

@@ -20,32 +20,35 @@ namespace {
 // bytes than asked for (no single read passes 2 GiB) without that being the
 // end. A read error fails the whole read: a table cut short at the error
 // would look complete. The size the file reports sizes the buffer, so that
-// it is read without copying.
-std::string ReadWholeFile(const std::string &path, int fd) {
+// it is read without copying, and the block is never zeroed first.
+FileBytes ReadWholeFile(const std::string &path, int fd) {
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         throw OpenError(path, errno);
-    std::string data(static_cast<size_t>(info.st_size) + 1, '\0');
-    size_t length = 0;
+    // The NUL in front, the bytes, one spare byte, and one more so that a file
+    // of the size it reports ends with a read of nothing, not a regrowth.
+    FileBytes data{LargeBytes(static_cast<size_t>(info.st_size) + 3), 0};
+    data.Block.Data()[0] = '\0';
     for (;;) {
-        if (length == data.size())
-            data.resize(data.size() * 2);
-        const ssize_t got = ::read(fd, data.data() + length, data.size() - length);
+        const size_t used = 1 + data.Size;
+        if (used + 1 == data.Block.Capacity())
+            data.Block.Resize(data.Block.Capacity() * 2);
+        char *end = data.Block.Data() + used;
+        const ssize_t got = ::read(fd, end, data.Block.Capacity() - used - 1);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             throw OpenError(path, errno);
         if (got == 0)
             break;
-        length += static_cast<size_t>(got);
+        data.Size += static_cast<size_t>(got);
     }
-    data.resize(length);
     return data;
 }
 
 } // namespace
 
-std::string ReadFileBytes(const std::string &path) {
+FileBytes ReadFileBytes(const std::string &path) {
     const FileDescriptor file(OpenRegularFile(path, O_RDONLY));
     if (!file.IsOpen() || LockConflicts(file.Get(), LOCK_SH))
         throw OpenError(path, errno);
@@ -53,7 +56,7 @@ std::string ReadFileBytes(const std::string &path) {
 }
 
 DecodedText ReadLineFileWithEncoding(const std::string &path) {
-    return SplitLineData(ReadFileBytes(path));
+    return SplitLineData(ReadFileBytes(path).View());
 }
 
 LineList ReadLineFile(const std::string &path) {

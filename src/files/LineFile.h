@@ -1,7 +1,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "table/LargeMemory.h"
 
 using LineList = std::vector<std::string>;
 
@@ -19,8 +22,18 @@ struct DecodedText {
 // read error part way fails the whole read. Raises EFOpenError.
 LineList ReadLineFile(const std::string &path);
 DecodedText ReadLineFileWithEncoding(const std::string &path);
+// A whole file's bytes, in a block that a table's text store can take over:
+// a NUL in front of them, at Block.Data()[0], and room for one more byte
+// after them.
+struct FileBytes {
+    LargeBytes Block;
+    std::size_t Size = 0;
+
+    std::string_view View() const { return {Block.Data() + 1, Size}; }
+};
+
 // The whole file's bytes, read under a shared lock. Raises EFOpenError.
-std::string ReadFileBytes(const std::string &path);
+FileBytes ReadFileBytes(const std::string &path);
 
 // Writes the lines, each followed by LF, as WriteFileBytes writes bytes.
 // Raises EFCreateError and EWriteError.

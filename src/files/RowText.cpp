@@ -11,17 +11,10 @@ bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
 
-bool NeedsQuotes(std::string_view field) {
-    for (char c : field)
-        if (IsBlank(c) || c == Quote || c == Delimiter)
-            return true;
-    return false;
-}
-
 // The bytes between an opening quote at p and its closing quote, with doubled
 // quotes made single; returns the position of the closing quote, or the text
 // length when the quote is never closed.
-size_t ReadQuotedField(std::string_view text, size_t p, std::string &field) {
+size_t ClosingQuote(std::string_view text, size_t p) {
     const size_t length = text.size();
     size_t q = p + 1;
     while (q < length) {
@@ -33,19 +26,72 @@ size_t ReadQuotedField(std::string_view text, size_t p, std::string &field) {
             ++q;
         }
     }
+    return q;
+}
+
+// The field between an opening quote at p and its closing quote at q, with
+// doubled quotes made single.
+void UnquoteInto(std::string_view text, size_t p, size_t q, std::string &field) {
     field.reserve(q - p - 1);
     for (size_t i = p + 1; i < q; ++i) {
         field += text[i];
         if (text[i] == Quote && i + 1 < q && text[i + 1] == Quote)
             ++i;
     }
-    return q;
+}
+
+// Cuts text into fields: plain(p, q) for the field text[p..q), quoted(p, q)
+// for one between an opening quote at p and its closing quote at q (the text
+// length when the quote is never closed), empty() for the empty field after a
+// last delimiter. Strict mode splits at delimiters only and keeps blanks;
+// normal mode also drops and splits at blanks.
+template <typename Plain, typename Quoted, typename Empty>
+void WalkFields(std::string_view text, bool strict, Plain plain, Quoted quoted, Empty empty) {
+    const size_t length = text.size();
+    auto skipBlanks = [&](size_t p) {
+        if (!strict)
+            while (p < length && IsBlank(text[p]))
+                ++p;
+        return p;
+    };
+    size_t p = 0;
+    bool first = true;
+    while (p < length) {
+        if (!first && text[p] == Delimiter)
+            ++p;
+        p = skipBlanks(p);
+        if (p >= length) {
+            if (!first)
+                empty();
+        } else if (text[p] == Quote) {
+            const size_t q = ClosingQuote(text, p);
+            quoted(p, q);
+            p = q + 1;
+        } else {
+            size_t q = p;
+            while (q < length && text[q] != Delimiter && (strict || !IsBlank(text[q])))
+                ++q;
+            plain(p, q);
+            p = q;
+        }
+        p = skipBlanks(p);
+        first = false;
+    }
 }
 
 } // namespace
 
+bool FieldNeedsQuotes(std::string_view field) {
+    // No early exit: fields are short, and a loop without one runs on whole
+    // vectors of bytes.
+    bool needs = false;
+    for (char c : field)
+        needs |= IsBlank(c) | (c == Quote) | (c == Delimiter);
+    return needs;
+}
+
 std::size_t FieldTextSize(std::string_view field) {
-    if (!NeedsQuotes(field))
+    if (!FieldNeedsQuotes(field))
         return field.size();
     std::size_t size = field.size() + 2;
     for (char c : field)
@@ -54,7 +100,7 @@ std::size_t FieldTextSize(std::string_view field) {
 }
 
 char *WriteFieldText(char *out, std::string_view field) {
-    if (!NeedsQuotes(field))
+    if (!FieldNeedsQuotes(field))
         return std::copy(field.begin(), field.end(), out);
     *out++ = Quote;
     for (char c : field) {
@@ -84,33 +130,31 @@ std::string JoinRowText(std::span<const std::string> fields) {
 
 void SplitRowText(std::string_view text, bool strict, FieldList &fields) {
     fields.clear();
-    const size_t length = text.size();
-    auto skipBlanks = [&](size_t p) {
-        if (!strict)
-            while (p < length && IsBlank(text[p]))
-                ++p;
-        return p;
+    WalkFields(
+        text, strict, [&](size_t p, size_t q) { fields.emplace_back(text.substr(p, q - p)); },
+        [&](size_t p, size_t q) { UnquoteInto(text, p, q, fields.emplace_back()); },
+        [&] { fields.emplace_back(); });
+}
+
+std::size_t SplitRowTextInPlace(char *text, std::size_t length, std::span<FieldRun> runs) {
+    std::size_t count = 0;
+    const auto add = [&](std::size_t offset, std::size_t size) {
+        if (count < runs.size())
+            runs[count] = {offset, size};
+        ++count;
     };
-    size_t p = 0;
-    bool first = true;
-    while (p < length) {
-        if (!first && text[p] == Delimiter)
-            ++p;
-        p = skipBlanks(p);
-        if (p >= length) {
-            if (!first)
-                fields.emplace_back();
-        } else if (text[p] == Quote) {
-            std::string &field = fields.emplace_back();
-            p = ReadQuotedField(text, p, field) + 1;
-        } else {
-            size_t q = p;
-            while (q < length && text[q] != Delimiter && (strict || !IsBlank(text[q])))
-                ++q;
-            fields.emplace_back(text.substr(p, q - p));
-            p = q;
-        }
-        p = skipBlanks(p);
-        first = false;
-    }
+    // Unquoting only ever moves a byte back, over bytes already read.
+    WalkFields(
+        {text, length}, false, [&](size_t p, size_t q) { add(p, q - p); },
+        [&](size_t p, size_t q) {
+            std::size_t out = p + 1;
+            for (std::size_t i = p + 1; i < q; ++i) {
+                text[out++] = text[i];
+                if (text[i] == Quote && i + 1 < q && text[i + 1] == Quote)
+                    ++i;
+            }
+            add(p + 1, out - (p + 1));
+        },
+        [&] { add(0, 0); });
+    return count;
 }

@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <new>
 #include <stdexcept>
 #include <string>
 
 CellStore::CellStore() {
     // Offset 0 holds the NUL of the empty text.
     Grow(1);
-    bytes_.get()[0] = '\0';
+    bytes_.Data()[0] = '\0';
     size_ = 1;
+}
+
+CellStore::CellStore(LargeBytes text, std::size_t size)
+    : bytes_(std::move(text)), size_(size), garbage_(size - 1) {
+    if (size_ > MaxSize)
+        throw std::length_error("Cell texts exceed 4 GiB");
 }
 
 CellStore::CellStore(const CellStore &other) : CellStore() {
@@ -23,24 +28,19 @@ CellStore &CellStore::operator=(const CellStore &other) {
         return *this;
     size_ = 0;
     Grow(other.size_);
-    std::memcpy(bytes_.get(), other.bytes_.get(), other.size_);
+    std::memcpy(bytes_.Data(), other.bytes_.Data(), other.size_);
     size_ = other.size_;
     garbage_ = other.garbage_;
     return *this;
 }
 
 void CellStore::Grow(std::size_t needed) {
-    if (needed <= capacity_)
+    const std::size_t current = bytes_.Capacity();
+    if (needed <= current)
         return;
     // Half again rather than double: a million-row table's store is tens of
     // megabytes, and the slack counts towards the program's footprint.
-    const std::size_t capacity = std::max(needed, std::min(MaxSize, capacity_ + capacity_ / 2));
-    char *grown = static_cast<char *>(std::realloc(bytes_.get(), capacity));
-    if (!grown)
-        throw std::bad_alloc();
-    static_cast<void>(bytes_.release());
-    bytes_.reset(grown);
-    capacity_ = capacity;
+    bytes_.Resize(std::max(needed, std::min(MaxSize, current + current / 2)));
 }
 
 void CellStore::Reserve(std::size_t bytes) {
@@ -56,21 +56,29 @@ CellSpan CellStore::Append(std::string_view text) {
     if (!Fits(needed))
         throw std::length_error("Cell texts exceed 4 GiB");
     // Growing may move the block that text points into.
-    const char *base = bytes_.get();
+    const char *base = bytes_.Data();
     const std::less<const char *> before;
     if (!before(text.data(), base) && before(text.data(), base + size_))
         return Append(std::string(text));
     const std::size_t offset = size_;
     Grow(size_ + needed);
-    std::memcpy(bytes_.get() + offset, text.data(), text.size());
-    bytes_.get()[offset + text.size()] = '\0';
+    std::memcpy(bytes_.Data() + offset, text.data(), text.size());
+    bytes_.Data()[offset + text.size()] = '\0';
     const CellSpan span{static_cast<std::uint32_t>(size_), static_cast<std::uint32_t>(text.size())};
     size_ += needed;
     return span;
 }
 
+CellSpan CellStore::Keep(std::size_t offset, std::size_t size) {
+    if (size == 0)
+        return {};
+    bytes_.Data()[offset + size] = '\0';
+    garbage_ -= size + 1;
+    return {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size)};
+}
+
 CellSpan CellStore::Overwrite(CellSpan span, std::string_view text) {
-    char *target = bytes_.get() + span.Offset;
+    char *target = bytes_.Data() + span.Offset;
     std::memmove(target, text.data(), text.size());
     target[text.size()] = '\0';
     garbage_ += span.Size - text.size();

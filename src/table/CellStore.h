@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <string_view>
+
+#include "table/LargeMemory.h"
 
 // Where a cell's text lies in a CellStore. The empty text is {0, 0}.
 struct CellSpan {
@@ -20,13 +20,18 @@ struct CellSpan {
 class CellStore {
   public:
     CellStore();
+    // Takes over the bytes of a text that cells will be cut from in place,
+    // as a file is loaded without copying its bytes: text[0] must be a NUL,
+    // for the empty text, and texts lie in text[1..size). Until Keep claims
+    // them every byte counts as garbage.
+    CellStore(LargeBytes text, std::size_t size);
     CellStore(const CellStore &other);
     CellStore &operator=(const CellStore &other);
     CellStore(CellStore &&) noexcept = default;
     CellStore &operator=(CellStore &&) noexcept = default;
 
-    std::string_view View(CellSpan span) const { return {bytes_.get() + span.Offset, span.Size}; }
-    const char *CString(CellSpan span) const { return bytes_.get() + span.Offset; }
+    std::string_view View(CellSpan span) const { return {bytes_.Data() + span.Offset, span.Size}; }
+    const char *CString(CellSpan span) const { return bytes_.Data() + span.Offset; }
 
     // Copies text in; text may lie in this store. Throws std::length_error
     // when the store would pass the 4 GiB that its offsets reach.
@@ -36,6 +41,9 @@ class CellStore {
     CellSpan Overwrite(CellSpan span, std::string_view text);
     // Makes room for this many more bytes of texts and their NULs at once.
     void Reserve(std::size_t bytes);
+    // Makes the size bytes at offset a cell's text, ending it with a NUL in
+    // place; they must lie in the store and belong to no other cell.
+    CellSpan Keep(std::size_t offset, std::size_t size);
     // Counts a text that no cell refers to any more.
     void Forget(CellSpan span) { garbage_ += span.Size == 0 ? 0 : span.Size + 1; }
 
@@ -45,15 +53,11 @@ class CellStore {
 
   private:
     static constexpr std::size_t MaxSize = UINT32_MAX;
-    struct Free {
-        void operator()(char *p) const { std::free(p); }
-    };
     void Grow(std::size_t needed);
 
-    // Grown with realloc, which moves the pages of a large block instead of
-    // copying them, so growing never needs the old and the new block at once.
-    std::unique_ptr<char, Free> bytes_;
+    // Growing moves the pages of a large block instead of copying them, so it
+    // never needs the old and the new block at once.
+    LargeBytes bytes_;
     std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
     std::size_t garbage_ = 0;
 };

@@ -96,20 +96,39 @@ void HoldingsTable::ClearRow(int row) {
     rows_[row] = RowSpans{};
 }
 
-void HoldingsTable::SetRowCount(int n) {
-    if (n == RowCount())
-        return;
+void HoldingsTable::RefuseRowCount(std::size_t n) const {
     if (n < FixedRows)
         throw EGridException("FixedRows can't be > RowCount");
-    const bool hadDataRows = RowCount() > FixedRows;
-    for (int row = n; row < RowCount(); ++row)
-        Forget(rows_[row]);
-    rows_.resize(n);
+}
+
+void HoldingsTable::FitCurrentCell(bool hadDataRows, int n) {
     if (!hadDataRows && n > FixedRows)
         row_ = FixedRows;
     row_ = std::min(row_, n - 1);
     anchor_ = row_;
     SelectRowsFromAnchor();
+}
+
+void HoldingsTable::SetRowCount(int n) {
+    if (n == RowCount())
+        return;
+    RefuseRowCount(static_cast<std::size_t>(std::max(n, 0)));
+    const bool hadDataRows = RowCount() > FixedRows;
+    for (int row = n; row < RowCount(); ++row)
+        Forget(rows_[row]);
+    rows_.resize(n);
+    FitCurrentCell(hadDataRows, n);
+}
+
+void HoldingsTable::LoadRows(CellStore text, RowArray rows) {
+    RefuseRowCount(rows.size());
+    const int n = static_cast<int>(rows.size());
+    const bool resized = n != RowCount();
+    const bool hadDataRows = RowCount() > FixedRows;
+    rows_ = std::move(rows);
+    store_ = std::move(text);
+    if (resized)
+        FitCurrentCell(hadDataRows, n);
 }
 
 void HoldingsTable::MoveTo(int col, int row, bool extend) {

@@ -8,6 +8,7 @@
 
 #include "table/CellRef.h"
 #include "table/CellStore.h"
+#include "table/LargeMemory.h"
 
 constexpr int FixedRows = 1;
 constexpr int FixedCols = 1;
@@ -31,6 +32,7 @@ struct GridRect {
 class HoldingsTable {
   public:
     using RowSpans = std::array<CellSpan, ColCount>;
+    using RowArray = std::vector<RowSpans, LargeAllocator<RowSpans>>;
 
     explicit HoldingsTable(int defaultColWidth = 64);
 
@@ -56,6 +58,10 @@ class HoldingsTable {
     // or shrinks at the end, keeps the current cell where it can and resets
     // the selection to the current row.
     void SetRowCount(int n);
+    // Replaces every row and every text at once, as setting the row count to
+    // rows.size() and then each cell would, but without copying a text: the
+    // rows' spans lie in text, each text belonging to one cell.
+    void LoadRows(CellStore text, RowArray rows);
 
     int Col() const { return col_; }
     int Row() const { return row_; }
@@ -84,6 +90,8 @@ class HoldingsTable {
 
   private:
     void SelectRowsFromAnchor();
+    void RefuseRowCount(std::size_t n) const;
+    void FitCurrentCell(bool hadDataRows, int n);
     void Forget(const RowSpans &row);
     // The live texts are copied into a fresh store once overwritten texts
     // take more room than live ones, so that repeated calculations do not
@@ -92,7 +100,7 @@ class HoldingsTable {
     void Compact();
     void Place(int col, int row, std::string_view text);
 
-    std::vector<RowSpans> rows_;
+    RowArray rows_;
     CellStore store_;
     int col_ = FixedCols;
     int row_ = FixedRows;

@@ -1,9 +1,12 @@
 #include "files/HoldingsFile.h"
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "Outcome.h"
 #include "TempDir.h"
+#include "files/LineData.h"
 #include "table/HeaderCaptions.h"
 
 namespace {
@@ -95,6 +98,27 @@ TEST_F(HoldingsFileTest, MarksAndLineBreaksLoadAlike) {
         EXPECT_EQ(RowsOf(grid), expected);
         SaveGridToCsv(grid, path);
         EXPECT_EQ(ReadBytes(path), ",銘柄,,,,,,,\n1,見本,,,,,,,\n");
+    }
+}
+
+// Loading cuts the cells from the file's bytes in place; it must give what
+// splitting each line on its own gives, whatever quotes, blanks and breaks
+// the lines hold and wherever the file ends.
+TEST_F(HoldingsFileTest, LoadGivesWhatReplacingEachLineGives) {
+    static const char alphabet[] = {'1', 'x', ',', ',', ',', '"', '"', ' ', '\r', '\n', '\n'};
+    std::mt19937 random(1215);
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes(1 + random() % 40, ' ');
+        for (char &c : bytes)
+            c = alphabet[random() % sizeof alphabet];
+        HoldingsTable expected;
+        const std::size_t lines = ForEachLine(bytes, [](std::string_view) {});
+        expected.SetRowCount(static_cast<int>(lines));
+        int row = 0;
+        ForEachLine(bytes, [&](std::string_view line) { ReplaceRowFromText(expected, row++, line); });
+        WriteBytes(path, bytes);
+        LoadGridFromCsv(grid, path);
+        ASSERT_EQ(RowsOf(grid), RowsOf(expected)) << testing::PrintToString(bytes);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "files/RowText.h"
 
+#include <array>
+#include <random>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,6 +51,19 @@ TEST_P(SplitRowTextTest, NormalMode) {
     EXPECT_EQ(fields, GetParam().Normal);
 }
 
+FieldList SplitInPlace(std::string text) {
+    std::vector<FieldRun> runs(text.size() + 1);
+    runs.resize(SplitRowTextInPlace(text.data(), text.size(), runs));
+    FieldList fields;
+    for (const FieldRun &run : runs)
+        fields.push_back(text.substr(run.Offset, run.Size));
+    return fields;
+}
+
+TEST_P(SplitRowTextTest, InPlaceAsNormalMode) {
+    EXPECT_EQ(SplitInPlace(GetParam().Text), GetParam().Normal);
+}
+
 TEST_P(SplitRowTextTest, StrictMode) {
     FieldList fields{"left", "over"};
     SplitRowText(GetParam().Text, true, fields);
@@ -90,5 +106,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitRowTextTest,
                               {"1", "1234", "見本 商事", "100", "2,500", "60", "", "", ""},
                               {"1", "1234", "見本 商事", "100", "2,500", "60", "", "", ""}},
                          }));
+
+// Lines of the bytes that matter to splitting, in every order.
+TEST(SplitRowTextInPlaceTest, CutsWhatTheCopyingSplitCuts) {
+    static const char alphabet[] = {'a', 'b', ',', ',', '"', '"', ' ', '\t', '\0', '\xE6'};
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 200000; ++round) {
+        std::string text(random() % 12, ' ');
+        for (char &c : text)
+            c = alphabet[random() % sizeof alphabet];
+        FieldList copied;
+        SplitRowText(text, false, copied);
+        ASSERT_EQ(SplitInPlace(text), copied) << testing::PrintToString(text);
+    }
+}
+
+TEST(SplitRowTextInPlaceTest, CountsFieldsBeyondTheRunsGiven) {
+    std::string text = "a,\"b\"\"c\",d,e";
+    std::array<FieldRun, 2> runs;
+    EXPECT_EQ(SplitRowTextInPlace(text.data(), text.size(), runs), 4u);
+    EXPECT_EQ(text.substr(runs[1].Offset, runs[1].Size), "b\"c");
+}
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "files/SaveTextDigest.h"
 
 #include <string>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,32 @@ TEST_F(SaveTextDigestTest, IsTheDigestOfWhatASaveWrites) {
     EXPECT_EQ(SaveTextDigest(grid), DigestOfSavedFile());
     grid.SetRowCount(1);
     EXPECT_EQ(SaveTextDigest(grid), DigestOfSavedFile());
+}
+
+// A text of megabytes is written in many pieces, some straight from the
+// cells; what lands in the file, by rename or in place through a second hard
+// link, and the fingerprint the save returns must be the same bytes.
+TEST_F(SaveTextDigestTest, LargeTextsArriveWholeByEitherWayOfWriting) {
+    const std::string big(3 << 20, 'x');
+    std::string quoted = "\"" + big + "\"\"" + big + " a\"";
+    grid.SetRowCount(40000);
+    for (int row = 0; row < grid.RowCount(); ++row)
+        grid.Cells(row % ColCount, row) = "見本,商事" + std::to_string(row);
+    grid.Cells(1, 7) = big;
+    grid.Cells(2, 7) = big + "\"" + big + " a";
+    std::string expected;
+    for (int row = 0; row < grid.RowCount(); ++row)
+        expected += RowTextOf(grid, row) + "\n";
+    ASSERT_NE(expected.find(quoted), std::string::npos);
+    for (const bool hardLinked : {false, true}) {
+        if (hardLinked) {
+            ASSERT_EQ(::link(path.c_str(), dir.File("link.csv").c_str()), 0);
+        }
+        EXPECT_EQ(SaveGridToCsv(grid, path), DigestOfBytes(expected));
+        EXPECT_TRUE(ReadBytes(path) == expected);
+        EXPECT_EQ(SaveTextDigest(grid), DigestOfBytes(expected));
+    }
+    EXPECT_TRUE(ReadBytes(dir.File("link.csv")) == expected);
 }
 
 // The digest follows the text a save writes, not the cells: texts that save

@@ -1,0 +1,90 @@
+#include "files/SaveText.h"
+
+#include <cstring>
+#include <memory>
+
+#include "files/RowText.h"
+
+namespace {
+
+// Gathers small writes into pieces for the sink; a text of half a piece or
+// more goes to the sink as it lies, so a huge cell is never copied.
+class PieceBuffer {
+  public:
+    explicit PieceBuffer(const TextSink &sink) : sink_(sink), bytes_(new char[Capacity]) {}
+
+    void Put(char c) {
+        if (used_ == Capacity)
+            Flush();
+        bytes_[used_++] = c;
+    }
+
+    void Put(std::string_view text) {
+        if (text.size() > Capacity - used_)
+            Flush();
+        if (text.size() >= Capacity / 2) {
+            sink_(text);
+            return;
+        }
+        std::memcpy(bytes_.get() + used_, text.data(), text.size());
+        used_ += text.size();
+    }
+
+    void Flush() {
+        if (used_ > 0)
+            sink_({bytes_.get(), used_});
+        used_ = 0;
+    }
+
+  private:
+    static constexpr std::size_t Capacity = 256 << 10;
+    const TextSink &sink_;
+    std::unique_ptr<char[]> bytes_;
+    std::size_t used_ = 0;
+};
+
+void PutField(PieceBuffer &out, std::string_view field) {
+    if (!FieldNeedsQuotes(field)) {
+        out.Put(field);
+        return;
+    }
+    out.Put('"');
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '"') {
+            out.Put(field.substr(start, i + 1 - start));
+            out.Put('"');
+            start = i + 1;
+        }
+    }
+    out.Put(field.substr(start));
+    out.Put('"');
+}
+
+// After a sort the rows' texts lie all over the store; asking for the texts of
+// a row a few rows ahead keeps the walk from waiting on memory at every row.
+constexpr int PrefetchDistance = 8;
+
+void Prefetch(const HoldingsTable &grid, int row) {
+    if (row < grid.RowCount())
+        for (const CellSpan &span : grid.Spans(row))
+            __builtin_prefetch(grid.Text(span).data());
+}
+
+} // namespace
+
+void WriteSaveText(const HoldingsTable &grid, const TextSink &sink) {
+    PieceBuffer out(sink);
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        Prefetch(grid, row + PrefetchDistance);
+        bool first = true;
+        for (const CellSpan &span : grid.Spans(row)) {
+            if (!first)
+                out.Put(FieldDelimiter);
+            first = false;
+            PutField(out, grid.Text(span));
+        }
+        out.Put('\n');
+    }
+    out.Flush();
+}
