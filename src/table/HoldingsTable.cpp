@@ -152,10 +152,10 @@ void HoldingsTable::RotateRows(int first, int middle, int last) {
     std::rotate(rows_.begin() + first, rows_.begin() + middle, rows_.begin() + last);
 }
 
-void HoldingsTable::PermuteDataRows(const std::vector<int> &order) {
+void HoldingsTable::PermuteDataRows(std::span<const int> order) {
     // Follows each cycle of the permutation, holding one row aside, and marks
     // the rows done by flipping their entry's sign in a copy of the order.
-    std::vector<int> from(order);
+    std::vector<int, LargeAllocator<int>> from(order.begin(), order.end());
     for (int start = 0; start < static_cast<int>(from.size()); ++start) {
         if (from[start] < 0)
             continue;

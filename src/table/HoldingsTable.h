@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +43,14 @@ class HoldingsTable {
     // Writes one cell; text may be another cell's text of this table.
     void SetCell(int col, int row, std::string_view text);
 
+    // Asks the processor to fetch a cell's text ahead of need: after a sort
+    // the texts of neighbouring rows lie far apart, and a walk down a column
+    // would otherwise wait for memory at every row.
+    void PrefetchCell(int col, int row) const {
+        if (row < RowCount())
+            __builtin_prefetch(store_.CString(rows_[row][col]), 1);
+    }
+
     TableRow Rows(int row) const;
     RowRef Rows(int row) { return {*this, row}; }
     const RowSpans &Spans(int row) const { return rows_[row]; }
@@ -82,7 +91,7 @@ class HoldingsTable {
     void MoveRow(int from, int to);
     // Puts the data rows in the given order: order[i] is the row that becomes
     // row FixedRows + i. Each row moves once, in place.
-    void PermuteDataRows(const std::vector<int> &order);
+    void PermuteDataRows(std::span<const int> order);
 
     int DefaultColWidth() const { return defaultColWidth_; }
     int ColWidths(int col) const { return colWidths_[col]; }

@@ -1,8 +1,13 @@
 #include "table/RenumberRows.h"
 
-#include <string>
+#include <charconv>
 
 void RenumberRows(HoldingsTable &grid) {
-    for (int row = FixedRows; row < grid.RowCount(); ++row)
-        grid.Cells(0, row) = std::to_string(row);
+    constexpr int PrefetchDistance = 16;
+    char digits[16];
+    for (int row = FixedRows; row < grid.RowCount(); ++row) {
+        grid.PrefetchCell(0, row + PrefetchDistance);
+        const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, row);
+        grid.Cells(0, row) = std::string_view(digits, end.ptr - digits);
+    }
 }

@@ -1,9 +1,12 @@
 #include "table/SortRows.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "calc/NumberText.h"
+#include "table/LargeMemory.h"
 
 namespace {
 
@@ -13,12 +16,13 @@ struct SortEntry {
     Extended Key;
     int Row;
 };
+using SortList = std::vector<SortEntry, LargeAllocator<SortEntry>>;
 
 // Top-down merge sort, largest first. Only a strictly smaller left key lets
 // the right entry go first, so equal keys keep their order, and a NaN key,
 // which is neither smaller nor larger than anything, always takes the left
 // entry: where NaN rows end up depends on exactly this order of merges.
-void MergeSortRows(std::vector<SortEntry> &list, int s, int n, std::vector<SortEntry> &merged) {
+void MergeSortRows(SortList &list, int s, int n, SortList &merged) {
     if (n <= 1)
         return;
     const int h = n / 2;
@@ -40,22 +44,46 @@ void MergeSortRows(std::vector<SortEntry> &list, int s, int n, std::vector<SortE
     std::copy(merged.begin() + s, merged.begin() + s + n, list.begin() + s);
 }
 
+// Without a NaN the keys are totally ordered, and the merge sort puts the
+// larger key first and equal keys in their old order: the one order that
+// comparing keys first and old positions second gives, which an in-place
+// sort reaches with no second list.
+void SortLargestFirst(SortList &list) {
+    std::sort(list.begin(), list.end(), [](const SortEntry &a, const SortEntry &b) {
+        return a.Key > b.Key || (a.Key == b.Key && a.Row < b.Row);
+    });
+}
+
+Extended SortKey(std::string_view text) {
+    if (std::memchr(text.data(), ',', text.size()))
+        return ParseNumberOr(StripCommas(text), 0);
+    return ParseNumberOr(text, 0);
+}
+
 } // namespace
 
 void SortGridByColumn(HoldingsTable &grid, int c) {
+    constexpr int PrefetchDistance = 16;
     const int dataRows = grid.RowCount() - FixedRows;
     if (dataRows < 1)
         return;
-    std::vector<SortEntry> list;
+    SortList list;
     list.reserve(dataRows);
-    for (int row = FixedRows; row < grid.RowCount(); ++row)
-        list.push_back({ParseNumberOr(StripCommas(grid.Cells(c, row)), 0), row});
-    {
-        std::vector<SortEntry> merged(list.size());
+    bool anyNaN = false;
+    for (int row = FixedRows; row < grid.RowCount(); ++row) {
+        grid.PrefetchCell(c, row + PrefetchDistance);
+        const Extended key = SortKey(grid.Cells(c, row));
+        anyNaN = anyNaN || std::isnan(key);
+        list.push_back({key, row});
+    }
+    if (anyNaN) {
+        SortList merged(list.size());
         MergeSortRows(list, 0, dataRows, merged);
+    } else {
+        SortLargestFirst(list);
     }
     // Only the order is sorted; the rows then move once each, in place.
-    std::vector<int> order;
+    std::vector<int, LargeAllocator<int>> order;
     order.reserve(dataRows);
     for (const SortEntry &entry : list)
         order.push_back(entry.Row);

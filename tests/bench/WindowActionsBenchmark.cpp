@@ -17,17 +17,21 @@
 #include <optional>
 #include <string>
 #include <sys/resource.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtkmm/main.h>
 
+#include "app/ProgramLifecycle.h"
 #include "calc/DividendCalculation.h"
 #include "files/HoldingsFile.h"
 #include "files/LineFile.h"
 #include "table/HeaderCaptions.h"
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
+
+extern char **environ;
 
 namespace {
 
@@ -147,27 +151,29 @@ double WriteWithFsyncHere(const std::string &from, const std::string &to) {
 }
 
 // Writing the same bytes as a save, with fsync: the floor of a save. It runs
-// in a child process, so that its copy of the file does not count towards
-// the window's peak memory.
-double WriteWithFsync(const std::string &from, const std::string &to) {
+// in a process of its own, so that its copy of the file does not count
+// towards the window's peak memory. The process is spawned, not forked: a
+// fork would make every page of the table copy-on-write and charge the
+// actions after it with copying them.
+double WriteWithFsync(const std::string &self, const std::string &from, const std::string &to) {
     int result[2];
     if (::pipe(result) != 0)
         std::abort();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const double milliseconds = WriteWithFsyncHere(from, to);
-        static_cast<void>(::write(result[1], &milliseconds, sizeof milliseconds));
-        ::_exit(0);
-    }
+    const std::string fd = std::to_string(result[1]);
+    const char *const args[] = {self.c_str(), "floor", from.c_str(), to.c_str(), fd.c_str(), nullptr};
+    pid_t child;
+    if (::posix_spawn(&child, self.c_str(), nullptr, nullptr, const_cast<char *const *>(args),
+                      environ) != 0)
+        std::abort();
+    ::close(result[1]);
     double milliseconds = 0;
     static_cast<void>(::read(result[0], &milliseconds, sizeof milliseconds));
     ::waitpid(child, nullptr, 0);
     ::close(result[0]);
-    ::close(result[1]);
     return milliseconds;
 }
 
-int Run(const std::string &dir, const std::string &brokerFile) {
+int Run(const std::string &self, const std::string &dir, const std::string &brokerFile) {
     AnsweringDialogs dialogs;
     dialogs.Chosen = brokerFile;
     const Clock::time_point start = Clock::now();
@@ -183,9 +189,9 @@ int Run(const std::string &dir, const std::string &brokerFile) {
     Time("calculate_again", [&] { form.CalcBtn.clicked(); });
     Time("sort", [&] { form.StringGrid1.signal_header_click().emit(true, 6); });
     // The floor first, so that the page cache holds neither file's old blocks.
-    WriteWithFsync(dir + "/Dorvanta.csv", dir + "/floor.csv");
+    WriteWithFsync(self, dir + "/Dorvanta.csv", dir + "/floor.csv");
     Time("save", [&] { form.SaveBtn.clicked(); });
-    std::printf("save_floor %.2f\n", WriteWithFsync(dir + "/Dorvanta.csv", dir + "/floor.csv"));
+    std::printf("save_floor %.2f\n", WriteWithFsync(self, dir + "/Dorvanta.csv", dir + "/floor.csv"));
     const int first = rows / 2 > 0 ? rows / 2 : 1;
     const int last = first + 999 < rows ? first + 999 : rows - 1;
     const auto selectRows = [&] {
@@ -216,10 +222,15 @@ int main(int argc, char *argv[]) {
         MakeBrokerFile(argv[4], std::atoi(argv[5]));
         return 0;
     }
+    if (mode == "floor" && argc == 5) {
+        const double milliseconds = WriteWithFsyncHere(argv[2], argv[3]);
+        static_cast<void>(::write(std::atoi(argv[4]), &milliseconds, sizeof milliseconds));
+        return 0;
+    }
     if (mode == "run" && argc == 4) {
         int gtkArgc = 1;
         Gtk::Main kit(gtkArgc, argv);
-        return Run(argv[2], argv[3]);
+        return Run(ExecutablePath(), argv[2], argv[3]);
     }
     std::fprintf(stderr, "usage: see the head of WindowActionsBenchmark.cpp\n");
     return 2;

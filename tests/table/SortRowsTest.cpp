@@ -155,13 +155,12 @@ void LiteralMergeSort(std::vector<LiteralEntry> &list, int s, int n) {
         list[s + k] = merged[k];
 }
 
-TEST(SortGridByColumn, MatchesTheLiteralMergeSortOnRandomKeys) {
-    const std::vector<std::string> pool = {"nan",   "inf",   "-inf", "0",    "-0",  "1", "2",
-                                           "1e400", "-1",    "abc",  "",     "1,0", "5", "0.5",
-                                           "-nan",  "1,000", ",",    "-1,5", "1,e3"};
+// Keys with a NaN and keys without one take different ways through the sort;
+// both must end in the literal order, ties between 0 and -0 included.
+void ExpectLiteralOrderOnRandomKeys(const std::vector<std::string> &pool, int maxRows) {
     std::mt19937 random(2026);
     for (int round = 0; round < 300; ++round) {
-        const int rows = std::uniform_int_distribution<int>(0, 12)(random);
+        const int rows = std::uniform_int_distribution<int>(0, maxRows)(random);
         std::vector<std::string> keys;
         for (int i = 0; i < rows; ++i)
             keys.push_back(
@@ -175,6 +174,19 @@ TEST(SortGridByColumn, MatchesTheLiteralMergeSortOnRandomKeys) {
         for (int i = 0; i < rows; ++i)
             ASSERT_EQ(grid.Rows(i + 1), list[i].Row) << "round " << round << ", row " << i + 1;
     }
+}
+
+TEST(SortGridByColumn, MatchesTheLiteralMergeSortOnRandomKeys) {
+    ExpectLiteralOrderOnRandomKeys({"nan", "inf", "-inf", "0", "-0", "1", "2", "1e400", "-1", "abc",
+                                    "", "1,0", "5", "0.5", "-nan", "1,000", ",", "-1,5", "1,e3"},
+                                   12);
+}
+
+TEST(SortGridByColumn, MatchesTheLiteralMergeSortOnKeysWithoutNaN) {
+    ExpectLiteralOrderOnRandomKeys({"inf", "-inf", "0", "-0", "1", "2", "1e400", "-1", "abc", "",
+                                    "1,0", "5", "0.5", "1,000", "-1,5", "1e-4950",
+                                    "1.0000000000000000001", "1.0000000000000000002"},
+                                   200);
 }
 
 } // namespace
