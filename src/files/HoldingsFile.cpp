@@ -91,7 +91,10 @@ void LoadGridFromCsv(HoldingsTable &grid, const std::string &path) {
     const std::size_t begin = wasConverted ? 1 : decoded.data() - base;
     const std::size_t end = begin + decoded.size();
     HoldingsTable::RowArray rows;
-    rows.reserve(LineCountBound(decoded));
+    // With room for a quarter more rows, which costs nothing until used, so
+    // adding rows does not copy the table's rows.
+    const std::size_t lines = LineCountBound(decoded);
+    rows.reserve(lines + lines / 4);
     CellStore text(std::move(bytes.Block), end + 1);
     std::array<FieldRun, ColCount> runs;
     for (std::size_t p = begin; p < end;) {

@@ -27,7 +27,10 @@ FileBytes ReadWholeFile(const std::string &path, int fd) {
         throw OpenError(path, errno);
     // The NUL in front, the bytes, one spare byte, and one more so that a file
     // of the size it reports ends with a read of nothing, not a regrowth.
-    FileBytes data{LargeBytes(static_cast<size_t>(info.st_size) + 3), 0};
+    // A quarter more is left for the texts a table loaded from the bytes
+    // gains later; room never written takes no memory.
+    const size_t size = static_cast<size_t>(info.st_size);
+    FileBytes data{LargeBytes(size + size / 4 + 3), 0};
     data.Block.Data()[0] = '\0';
     for (;;) {
         const size_t used = 1 + data.Size;

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -13,9 +15,21 @@ namespace {
 
 const std::string ReplacementCharacter = "\xEF\xBF\xBD";
 
+bool AllAscii(const char *bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return (word & 0x8080808080808080) == 0;
+}
+
 std::size_t UndecodableUtf8Bytes(std::string_view bytes) {
     std::size_t count = 0;
     for (std::size_t pos = 0; pos < bytes.size();) {
+        // Most of a broker's line is ASCII, which is valid UTF-8 whatever
+        // follows it.
+        if (pos + 8 <= bytes.size() && AllAscii(bytes.data() + pos)) {
+            pos += 8;
+            continue;
+        }
         const std::size_t length = Utf8SequenceLength(bytes, pos);
         count += length == 0;
         pos += length == 0 ? 1 : length;

@@ -55,8 +55,6 @@ class CellStore {
     static constexpr std::size_t MaxSize = UINT32_MAX;
     void Grow(std::size_t needed);
 
-    // Growing moves the pages of a large block instead of copying them, so it
-    // never needs the old and the new block at once.
     LargeBytes bytes_;
     std::size_t size_ = 0;
     std::size_t garbage_ = 0;

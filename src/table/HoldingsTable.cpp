@@ -155,7 +155,7 @@ void HoldingsTable::RotateRows(int first, int middle, int last) {
 void HoldingsTable::PermuteDataRows(std::span<const int> order) {
     // Follows each cycle of the permutation, holding one row aside, and marks
     // the rows done by flipping their entry's sign in a copy of the order.
-    std::vector<int, LargeAllocator<int>> from(order.begin(), order.end());
+    LargeArray<int> from(order);
     for (int start = 0; start < static_cast<int>(from.size()); ++start) {
         if (from[start] < 0)
             continue;

@@ -9,7 +9,7 @@
 
 #include "table/CellRef.h"
 #include "table/CellStore.h"
-#include "table/LargeMemory.h"
+#include "table/LargeArray.h"
 
 constexpr int FixedRows = 1;
 constexpr int FixedCols = 1;
@@ -33,7 +33,7 @@ struct GridRect {
 class HoldingsTable {
   public:
     using RowSpans = std::array<CellSpan, ColCount>;
-    using RowArray = std::vector<RowSpans, LargeAllocator<RowSpans>>;
+    using RowArray = LargeArray<RowSpans>;
 
     explicit HoldingsTable(int defaultColWidth = 64);
 

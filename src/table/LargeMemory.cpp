@@ -1,5 +1,6 @@
 #include "table/LargeMemory.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <sys/mman.h>
@@ -15,10 +16,21 @@ void AskForHugePages(void *block, std::size_t bytes) {
     static_cast<void>(::madvise(block, bytes, MADV_HUGEPAGE));
 }
 
+constexpr std::size_t HugePageSize = std::size_t{2} << 20;
+
+// Starts on a huge-page boundary, so that every whole huge page of the block
+// can be one.
 void *MapLarge(std::size_t bytes) {
-    void *block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED)
+    const std::size_t mapped = bytes + HugePageSize;
+    char *start = static_cast<char *>(
+        ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    if (start == MAP_FAILED)
         throw std::bad_alloc();
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(start);
+    char *block = start + ((HugePageSize - address % HugePageSize) % HugePageSize);
+    if (block > start)
+        ::munmap(start, static_cast<std::size_t>(block - start));
+    ::munmap(block + bytes, static_cast<std::size_t>(start + mapped - (block + bytes)));
     AskForHugePages(block, bytes);
     return block;
 }
@@ -48,13 +60,6 @@ void FreeLarge(void *block, std::size_t bytes) {
 void *ResizeLarge(void *block, std::size_t oldBytes, std::size_t newBytes) {
     if (!block)
         return AllocateLarge(newBytes);
-    if (IsLarge(oldBytes) && IsLarge(newBytes)) {
-        void *moved = ::mremap(block, oldBytes, newBytes, MREMAP_MAYMOVE);
-        if (moved == MAP_FAILED)
-            throw std::bad_alloc();
-        AskForHugePages(moved, newBytes);
-        return moved;
-    }
     if (!IsLarge(oldBytes) && !IsLarge(newBytes)) {
         void *grown = std::realloc(block, newBytes == 0 ? 1 : newBytes);
         if (!grown)

@@ -16,23 +16,11 @@ constexpr std::size_t LargeBlockSize = std::size_t{1} << 20;
 // ResizeLarge goes back through FreeLarge with the size it was given.
 void *AllocateLarge(std::size_t bytes);
 void FreeLarge(void *block, std::size_t bytes);
-// Keeps the first min(oldBytes, newBytes) bytes; a large block's pages move
-// to their new place instead of being copied.
+// Keeps the first min(oldBytes, newBytes) bytes. A large block is copied to
+// a fresh one: moving its pages with mremap costs less at once, but the huge
+// pages do not survive the move, and the next walk over the block paid
+// several times the copy in faults.
 void *ResizeLarge(void *block, std::size_t oldBytes, std::size_t newBytes);
-
-// For std::vector and the like over the big arrays.
-template <typename T> struct LargeAllocator {
-    using value_type = T;
-    LargeAllocator() = default;
-    template <typename U> LargeAllocator(const LargeAllocator<U> &) {}
-    T *allocate(std::size_t n) {
-        if (n > static_cast<std::size_t>(-1) / sizeof(T))
-            throw std::bad_alloc();
-        return static_cast<T *>(AllocateLarge(n * sizeof(T)));
-    }
-    void deallocate(T *p, std::size_t n) { FreeLarge(p, n * sizeof(T)); }
-    template <typename U> bool operator==(const LargeAllocator<U> &) const { return true; }
-};
 
 // A block from AllocateLarge that frees itself; moves, never copies.
 class LargeBytes {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calc/NumberText.h"
-#include "table/LargeMemory.h"
+#include "table/LargeArray.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ struct SortEntry {
     Extended Key;
     int Row;
 };
-using SortList = std::vector<SortEntry, LargeAllocator<SortEntry>>;
+using SortList = LargeArray<SortEntry>;
 
 // Top-down merge sort, largest first. Only a strictly smaller left key lets
 // the right entry go first, so equal keys keep their order, and a NaN key,
@@ -83,7 +83,7 @@ void SortGridByColumn(HoldingsTable &grid, int c) {
         SortLargestFirst(list);
     }
     // Only the order is sorted; the rows then move once each, in place.
-    std::vector<int, LargeAllocator<int>> order;
+    LargeArray<int> order;
     order.reserve(dataRows);
     for (const SortEntry &entry : list)
         order.push_back(entry.Row);

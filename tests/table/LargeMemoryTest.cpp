@@ -1,4 +1,4 @@
-#include "table/LargeMemory.h"
+#include "table/LargeArray.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +24,19 @@ TEST(LargeBytesTest, ResizingKeepsTheBytesAcrossTheLargeSize) {
     }
 }
 
-TEST(LargeAllocatorTest, HoldsAGrowingVector) {
-    std::vector<int, LargeAllocator<int>> numbers;
+TEST(LargeArrayTest, GrowsShrinksAndCopiesWithItsRecords) {
+    LargeArray<int> numbers;
     for (int i = 0; i < 1 << 20; ++i)
         numbers.push_back(i);
-    for (int i = 0; i < 1 << 20; i += 4093)
-        ASSERT_EQ(numbers[i], i);
+    numbers.resize(10);
+    numbers.resize(20);
+    const LargeArray<int> copy(numbers);
+    ASSERT_EQ(copy.size(), 20u);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(copy[i], i < 10 ? i : 0) << i;
+    LargeArray<int> moved(std::move(numbers));
+    EXPECT_EQ(moved.size(), 20u);
+    EXPECT_TRUE(numbers.empty());
 }
 
 } // namespace
