@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 #include "calc/DividendCalculation.h"
 #include "files/BrokerImport.h"
@@ -71,6 +72,32 @@ void BM_CalculateDividends(benchmark::State &state) {
         benchmark::DoNotOptimize(CalculateDividends(grid));
 }
 
+// The floors of the calculation: reading once every cell it reads, and
+// rewriting the four cells it writes with the texts they hold. What the
+// calculation takes beyond the second is its number reading and writing.
+void BM_ReadCalculationCells(benchmark::State &state) {
+    HoldingsTable grid = Portfolio(state.range(0));
+    CalculateDividends(grid);
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        for (int row = 1; row < grid.RowCount(); ++row)
+            for (int col = 3; col <= 8; ++col)
+                bytes += std::as_const(grid).Cells(col, row).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+void BM_RewriteCalculationCells(benchmark::State &state) {
+    HoldingsTable grid = Portfolio(state.range(0));
+    CalculateDividends(grid);
+    for (auto _ : state) {
+        for (int row = 1; row < grid.RowCount(); ++row)
+            for (int col = 5; col <= 8; ++col)
+                grid.SetCell(col, row, std::as_const(grid).Cells(col, row));
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_SortGridByColumn(benchmark::State &state) {
     const HoldingsTable source = Portfolio(state.range(0));
     for (auto _ : state) {
@@ -120,6 +147,8 @@ BENCHMARK(BM_SaveGridToCsv)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillise
 BENCHMARK(BM_SaveTextDigest)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGridFromCsv)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalculateDividends)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCalculationCells)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteCalculationCells)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortGridByColumn)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertAndDeleteThousandRows)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportBrokerFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
