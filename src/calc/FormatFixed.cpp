@@ -1,4 +1,4 @@
-#include "calc/DigitString.h"
+#include "calc/EvenDigits.h"
 #include "calc/ExponentNotation.h"
 #include "calc/NumberText.h"
 
@@ -11,7 +11,9 @@ namespace {
 // they fall back to two significant digits and a four-digit exponent.
 constexpr std::size_t MaxFixedLength = 255;
 
-std::string WriteShortExponentForm(DigitString digits, bool negative) {
+std::string WriteShortExponentForm(double value) {
+    const bool negative = std::signbit(value);
+    RoundedDigits digits = EvenDigits(std::fabs(value), 21);
     RoundUpward(digits, 2);
     std::string text;
     if (negative) {
@@ -37,39 +39,43 @@ std::string FormatFixed(double value, int decimals) {
     if (std::isinf(value)) {
         return WriteInfinity(negative);
     }
-    DigitString digits;
+    RoundedDigits digits;
     if (value != 0) {
-        digits = ExactDigits(std::fabs(value));
-        RoundEven(digits, 21);
+        digits = EvenDigits(std::fabs(value), 21);
     }
-    const DigitString evenDigits = digits;
     if (!digits.Empty()) {
         RoundUpward(digits, digits.Exponent + 1 + decimals);
     }
 
-    std::string text;
-    bool allZero = true;
-    auto put = [&](char digit) {
-        allZero = allZero && digit == '0';
-        text += digit;
-    };
+    const int integerDigits = digits.Empty() ? 1 : std::max(digits.Exponent, 0) + 1;
+    const int bodyLength = integerDigits + 1 + std::max(decimals, 0);
+    if (bodyLength > static_cast<int>(MaxFixedLength)) {
+        return WriteShortExponentForm(value);
+    }
     // Place p holds D[Exponent - p]; places not in the string are zeros.
     auto digitAt = [&](int place) {
         const int index = digits.Exponent - place;
         return !digits.Empty() && index >= 0 && index < digits.Length ? digits.At(index) : '0';
     };
-    for (int place = digits.Empty() ? 0 : std::max(digits.Exponent, 0); place >= 0; --place) {
+    // The sign goes in front only once the digits are known not to be all 0.
+    char text[MaxFixedLength + 1];
+    char *out = text + 1;
+    bool allZero = true;
+    auto put = [&](char digit) {
+        allZero = allZero && digit == '0';
+        *out++ = digit;
+    };
+    for (int place = integerDigits - 1; place >= 0; --place) {
         put(digitAt(place));
     }
-    text += '.';
+    *out++ = '.';
     for (int place = -1; place >= -decimals; --place) {
         put(digitAt(place));
     }
-    if (negative && !allZero) {
-        text.insert(text.begin(), '-');
+    const bool withSign = negative && !allZero;
+    if (withSign && bodyLength == static_cast<int>(MaxFixedLength)) {
+        return WriteShortExponentForm(value);
     }
-    if (text.size() > MaxFixedLength) {
-        return WriteShortExponentForm(evenDigits, negative);
-    }
-    return text;
+    text[0] = '-';
+    return std::string(withSign ? text : text + 1, out);
 }

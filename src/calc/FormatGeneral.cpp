@@ -1,4 +1,4 @@
-#include "calc/DigitString.h"
+#include "calc/EvenDigits.h"
 #include "calc/ExponentNotation.h"
 #include "calc/NumberText.h"
 
@@ -8,7 +8,7 @@ namespace {
 
 // Plain decimal notation of D x 10^E for -5 <= E <= 14, without trailing
 // fraction zeros and without a point when no fraction remains.
-std::string WritePlainNotation(const DigitString &digits, bool negative) {
+std::string WritePlainNotation(const RoundedDigits &digits, bool negative) {
     std::string text;
     if (negative) {
         text += '-';
@@ -48,8 +48,7 @@ std::string FormatGeneral(double value) {
     if (std::optional<std::string> special = SpecialValueText(value, "Nan"))
         return *special;
     const bool negative = std::signbit(value);
-    DigitString digits = ExactDigits(std::fabs(value));
-    RoundEven(digits, 17);
+    RoundedDigits digits = EvenDigits(std::fabs(value), 17);
     RoundUpward(digits, 15);
     if (digits.Exponent >= -5 && digits.Exponent <= 14) {
         return WritePlainNotation(digits, negative);
