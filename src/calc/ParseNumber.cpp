@@ -1,5 +1,7 @@
 #include "calc/DecimalToExtended.h"
 #include "calc/NumberText.h"
+#include "calc/PlainDecimal.h"
+#include "calc/ReadNumberText.h"
 #include "calc/TextCleaning.h"
 
 #include <cstdint>
@@ -104,7 +106,9 @@ std::optional<Extended> ReadDecimalBody(std::string_view body) {
     return DecimalToExtended(reader.Significand(), reader.Scale() + exponent);
 }
 
-std::optional<Extended> ReadNumber(std::string_view text) {
+} // namespace
+
+std::optional<Extended> ReadNumberText(std::string_view text) {
     if (text.find(',') != std::string_view::npos) {
         return std::nullopt;
     }
@@ -136,6 +140,15 @@ std::optional<Extended> ReadNumber(std::string_view text) {
         return std::nullopt;
     }
     return negative ? -*magnitude : *magnitude;
+}
+
+namespace {
+
+std::optional<Extended> ReadNumber(std::string_view text) {
+    if (const std::optional<Extended> value = ReadPlainDecimal(text)) {
+        return value;
+    }
+    return ReadNumberText(text);
 }
 
 } // namespace

@@ -1,11 +1,17 @@
 // Feeds arbitrary bytes to the number reader and, read as a double, to the
-// three writing rules; checks the properties every input must keep.
+// three writing rules; checks the properties every input must keep, and that
+// the fast paths agree with the exact ones.
+#include "calc/EvenDigits.h"
+#include "calc/IntegerEvenDigits.h"
 #include "calc/NumberText.h"
+#include "calc/PlainDecimal.h"
+#include "calc/ReadNumberText.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +27,16 @@ void Require(bool condition) {
     }
 }
 
+bool SameDigits(const RoundedDigits &a, const RoundedDigits &b) {
+    return a.Length == b.Length && a.Exponent == b.Exponent &&
+           std::memcmp(a.Digits.data(), b.Digits.data(), a.Length) == 0;
+}
+
 void ReadText(std::string_view text) {
+    if (const std::optional<Extended> fast = ReadPlainDecimal(text)) {
+        const std::optional<Extended> exact = ReadNumberText(text);
+        Require(exact && SameValue(*fast, *exact));
+    }
     const Extended orDefault = ParseNumberOr(text, 42);
     try {
         Require(SameValue(ParseNumber(text), orDefault));
@@ -34,6 +49,14 @@ void ReadText(std::string_view text) {
 }
 
 void WriteValue(double value) {
+    if (std::isfinite(value) && value != 0) {
+        for (int k : {17, 21}) {
+            RoundedDigits fast;
+            if (IntegerEvenDigits(std::fabs(value), k, fast)) {
+                Require(SameDigits(fast, ExactEvenDigits(std::fabs(value), k)));
+            }
+        }
+    }
     const std::string general = FormatGeneral(value);
     // The calculation reads its own column 6 back; every such text must parse,
     // and to the same text again unless it grew past the double range.

@@ -1,0 +1,59 @@
+#include "calc/PlainDecimal.h"
+
+#include "calc/DecimalToExtended.h"
+
+#include <cstdint>
+
+namespace {
+
+// 19 digits always fit 64 bits, and their value is the exact significand the
+// whole rule reads (it keeps 28).
+constexpr int MaxDigits = 19;
+
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+std::optional<Extended> ReadPlainDecimal(std::string_view text) {
+    const char *p = text.data();
+    const char *end = p + text.size();
+    while (p != end && IsBlank(*p)) {
+        ++p;
+    }
+    while (end != p && IsBlank(end[-1])) {
+        --end;
+    }
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    std::uint64_t significand = 0;
+    int digits = 0;
+    int fractionDigits = 0;
+    bool inFraction = false;
+    for (; p != end; ++p) {
+        if (IsDigit(*p)) {
+            if (++digits > MaxDigits) {
+                return std::nullopt;
+            }
+            significand = significand * 10 + static_cast<unsigned>(*p - '0');
+            fractionDigits += inFraction ? 1 : 0;
+        } else if (*p == '.' && !inFraction) {
+            inFraction = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    const Extended magnitude = DecimalToExtended(significand, -fractionDigits);
+    return negative ? -magnitude : magnitude;
+}
