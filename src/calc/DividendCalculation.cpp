@@ -1,6 +1,7 @@
 #include "calc/DividendCalculation.h"
 
 #include "calc/NumberText.h"
+#include "calc/TextCleaning.h"
 
 namespace {
 
@@ -41,14 +42,32 @@ class DividendRun {
     int DataRows() const { return table_.RowCount() - 1; }
     CellRef Cell(int col) { return table_.Cells(col, row_); }
 
+    // A cell that already holds the text is left alone: a repeated run
+    // rewrites nothing.
+    void Write(int col, std::string_view text) {
+        if (std::string_view(Cell(col)) != text) {
+            Cell(col) = text;
+        }
+    }
+
+    void TrimDividendPerShare() {
+        const std::string_view held = Cell(DividendPerShareCol);
+        const std::string_view trimmed = TrimmedView(held);
+        if (trimmed.size() != held.size()) {
+            // The store may move while the cell is written, so the text goes
+            // through a copy.
+            Cell(DividendPerShareCol) = std::string(trimmed);
+        }
+    }
+
     void ComputeRows() {
         for (row_ = 1; row_ <= DataRows(); ++row_) {
-            Cell(DividendPerShareCol) = TrimText(Cell(DividendPerShareCol));
+            TrimDividendPerShare();
             const double dividendPerShare = ReadDouble(Cell(DividendPerShareCol));
             const double shares = ReadDouble(Cell(SharesCol));
-            Cell(DividendCol) = FormatGeneral(shares * dividendPerShare);
-            const double price = ReadDouble(StripCommas(Cell(PriceCol)));
-            Cell(YieldCol) = FormatFixed((dividendPerShare / price) * Percent, 2);
+            Write(DividendCol, FormatGeneral(shares * dividendPerShare));
+            const double price = ReadDouble(CommaFreeText(Cell(PriceCol)).View());
+            Write(YieldCol, FormatFixed((dividendPerShare / price) * Percent, 2));
         }
     }
 
@@ -63,8 +82,8 @@ class DividendRun {
 
     void WriteSharesOfTotal(double total) {
         for (row_ = 1; row_ <= DataRows(); ++row_) {
-            Cell(ShareOfTotalCol) =
-                FormatFixed((ReadDouble(Cell(DividendCol)) / total) * Percent, 1);
+            Write(ShareOfTotalCol,
+                  FormatFixed((ReadDouble(Cell(DividendCol)) / total) * Percent, 1));
         }
     }
 

@@ -18,6 +18,13 @@ std::string TrimText(std::string_view text) {
     return std::string(TrimmedView(text));
 }
 
+CommaFreeText::CommaFreeText(std::string_view text) : view_(text) {
+    if (text.find(',') != std::string_view::npos) {
+        stripped_ = StripCommas(text);
+        view_ = stripped_;
+    }
+}
+
 std::string StripCommas(std::string_view text) {
     std::string result;
     result.reserve(text.size());

@@ -46,6 +46,15 @@ INSTANTIATE_TEST_SUITE_P(Texts, StripCommasTest,
                                          CleaningCase{"1\uff0c000", "1\uff0c000"},
                                          CleaningCase{"abc", "abc"}));
 
+TEST_P(StripCommasTest, CommaFreeTextViewsTheSameText) {
+    EXPECT_EQ(CommaFreeText(GetParam().Input).View(), GetParam().Expected);
+}
+
+TEST(CommaFreeTextTest, ViewsATextWithoutCommasWhereItIs) {
+    const std::string price = "1234.5";
+    EXPECT_EQ(CommaFreeText(price).View().data(), price.data());
+}
+
 TEST(TrimmedViewTest, DropsBytesUpToSpaceAtBothEndsOnly) {
     EXPECT_EQ(TrimmedView(std::string("\0\t a b\r \x01", 9)), "a b");
     EXPECT_EQ(TrimmedView("\x7F"
