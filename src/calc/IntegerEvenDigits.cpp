@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -145,8 +144,9 @@ bool IntegerEvenDigits(double magnitude, int k, RoundedDigits &digits) {
     }
     const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const int exponent2 = biased - 1075;
-    // The place of the leading digit is this estimate or the one above it.
-    int exponent = static_cast<int>(std::floor((52 + exponent2) * 0.30102999566398120));
+    // The place of the leading digit is this estimate or the one above it:
+    // 78913 / 2^18 is log10(2) to within 3e-7, and the shift rounds down.
+    int exponent = ((52 + exponent2) * 78913) >> 18;
     for (int attempt = 0; attempt < 2; ++attempt, ++exponent) {
         const int scale = k - 1 - exponent;
         if (scale < 0 || scale > MaxScale) {

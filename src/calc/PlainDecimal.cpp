@@ -34,24 +34,25 @@ std::optional<Extended> ReadPlainDecimal(std::string_view text) {
         negative = *p == '-';
         ++p;
     }
-    std::uint64_t significand = 0;
-    int digits = 0;
-    int fractionDigits = 0;
-    bool inFraction = false;
-    for (; p != end; ++p) {
-        if (IsDigit(*p)) {
-            if (++digits > MaxDigits) {
-                return std::nullopt;
-            }
-            significand = significand * 10 + static_cast<unsigned>(*p - '0');
-            fractionDigits += inFraction ? 1 : 0;
-        } else if (*p == '.' && !inFraction) {
-            inFraction = true;
-        } else {
-            return std::nullopt;
-        }
+    if (end - p > MaxDigits + 1) {
+        return std::nullopt;
     }
-    if (digits == 0) {
+    std::uint64_t significand = 0;
+    const char *integerStart = p;
+    for (; p != end && IsDigit(*p); ++p) {
+        significand = significand * 10 + static_cast<unsigned>(*p - '0');
+    }
+    int digits = static_cast<int>(p - integerStart);
+    int fractionDigits = 0;
+    if (p != end && *p == '.') {
+        const char *fractionStart = ++p;
+        for (; p != end && IsDigit(*p); ++p) {
+            significand = significand * 10 + static_cast<unsigned>(*p - '0');
+        }
+        fractionDigits = static_cast<int>(p - fractionStart);
+        digits += fractionDigits;
+    }
+    if (p != end || digits == 0 || digits > MaxDigits) {
         return std::nullopt;
     }
     const Extended magnitude = DecimalToExtended(significand, -fractionDigits);

@@ -66,8 +66,21 @@ void BM_LoadGridFromCsv(benchmark::State &state) {
     std::remove(path.c_str());
 }
 
+// The first click fills the three result columns; a repeated one finds
+// them holding the texts it works out.
 void BM_CalculateDividends(benchmark::State &state) {
+    const HoldingsTable source = Portfolio(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        HoldingsTable grid = source;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(CalculateDividends(grid));
+    }
+}
+
+void BM_RecalculateDividends(benchmark::State &state) {
     HoldingsTable grid = Portfolio(state.range(0));
+    CalculateDividends(grid);
     for (auto _ : state)
         benchmark::DoNotOptimize(CalculateDividends(grid));
 }
@@ -147,6 +160,7 @@ BENCHMARK(BM_SaveGridToCsv)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillise
 BENCHMARK(BM_SaveTextDigest)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGridFromCsv)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalculateDividends)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalculateDividends)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadCalculationCells)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RewriteCalculationCells)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortGridByColumn)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
