@@ -3,6 +3,9 @@
 #include "calc/NumberText.h"
 #include "calc/TextCleaning.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr int SharesCol = 3;
@@ -61,11 +64,14 @@ class DividendRun {
     }
 
     void ComputeRows() {
+        dividends_.reserve(DataRows());
         for (row_ = 1; row_ <= DataRows(); ++row_) {
             TrimDividendPerShare();
             const double dividendPerShare = ReadDouble(Cell(DividendPerShareCol));
             const double shares = ReadDouble(Cell(SharesCol));
-            Write(DividendCol, FormatGeneral(shares * dividendPerShare));
+            const std::string dividend = FormatGeneral(shares * dividendPerShare);
+            Write(DividendCol, dividend);
+            dividends_.push_back(ReadDouble(dividend));
             const double price = ReadDouble(CommaFreeText(Cell(PriceCol)).View());
             Write(YieldCol, FormatFixed((dividendPerShare / price) * Percent, 2));
         }
@@ -75,7 +81,7 @@ class DividendRun {
     double SumDividends() {
         double total = +0.0;
         for (row_ = 1; row_ <= DataRows(); ++row_) {
-            total += ReadDouble(Cell(DividendCol));
+            total += dividends_[row_ - 1];
         }
         return total;
     }
@@ -83,7 +89,7 @@ class DividendRun {
     void WriteSharesOfTotal(double total) {
         for (row_ = 1; row_ <= DataRows(); ++row_) {
             Write(ShareOfTotalCol,
-                  FormatFixed((ReadDouble(Cell(DividendCol)) / total) * Percent, 1));
+                  FormatFixed((dividends_[row_ - 1] / total) * Percent, 1));
         }
     }
 
@@ -98,6 +104,9 @@ class DividendRun {
 
     HoldingsTable &table_;
     int row_ = 0;
+    // Each row's dividend read back from the text written for it, so that
+    // the later passes need not read the cell again.
+    std::vector<double> dividends_;
 };
 
 } // namespace
