@@ -25,37 +25,37 @@ std::optional<std::string> WriteWholeNumber(double value) {
 // Plain decimal notation of D x 10^E for -5 <= E <= 14, without trailing
 // fraction zeros and without a point when no fraction remains.
 std::string WritePlainNotation(const RoundedDigits &digits, bool negative) {
-    std::string text;
+    // A sign, 15 integer digits, a point, 4 zeros and 17 digits at most.
+    char text[48];
+    char *out = text;
     if (negative) {
-        text += '-';
+        *out++ = '-';
     }
     const int exponent = digits.Exponent;
     int fractionStart = 0;
     if (exponent >= 0) {
         for (int i = 0; i <= exponent; ++i) {
-            text += i < digits.Length ? digits.At(i) : '0';
+            *out++ = i < digits.Length ? digits.At(i) : '0';
         }
         fractionStart = exponent + 1;
     } else {
-        text += '0';
-    }
-    if (fractionStart >= digits.Length) {
-        return text;
-    }
-    text += '.';
-    if (exponent < 0) {
-        text.append(-exponent - 1, '0');
+        *out++ = '0';
     }
     int last = digits.Length - 1;
     while (last >= fractionStart && digits.At(last) == '0') {
         --last;
     }
     if (last < fractionStart) {
-        text.pop_back();
-        return text;
+        return std::string(text, out);
     }
-    text.append(digits.Digits.data() + fractionStart, last - fractionStart + 1);
-    return text;
+    *out++ = '.';
+    for (int zeros = -exponent - 1; zeros > 0; --zeros) {
+        *out++ = '0';
+    }
+    for (int i = fractionStart; i <= last; ++i) {
+        *out++ = digits.At(i);
+    }
+    return std::string(text, out);
 }
 
 } // namespace

@@ -85,22 +85,17 @@ void WriteEight(std::uint32_t value, char *out) {
     std::memcpy(out, &digits, sizeof digits);
 }
 
-// The k digits of a k-digit whole number below 10^21. The last sixteen go in
-// two stores; whole / 10^16 is (whole / 2^16) / 5^16, a 64-bit division as
-// whole / 2^16 < 2^55.
+// The k digits of a k-digit whole number, 17 <= k <= 21, in three stores
+// that leave the digits behind them to the next: the first k - 16 digits,
+// then twice eight. whole / 10^16 is (whole / 2^16) / 5^16, a 64-bit division
+// as whole / 2^16 < 2^55.
 void WriteDigits(Wide whole, int k, char *out) {
-    std::uint64_t high = static_cast<std::uint64_t>(whole);
-    if (k > 16) {
-        high = static_cast<std::uint64_t>(whole >> 16) / FiveToSixteen;
-        const auto low = static_cast<std::uint64_t>(whole - Wide{high} * TenToSixteen);
-        WriteEight(static_cast<std::uint32_t>(low / TenToEight), out + k - 16);
-        WriteEight(static_cast<std::uint32_t>(low % TenToEight), out + k - 8);
-        k -= 16;
-    }
-    for (int i = k - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + high % 10);
-        high /= 10;
-    }
+    const std::uint64_t high = static_cast<std::uint64_t>(whole >> 16) / FiveToSixteen;
+    const auto low = static_cast<std::uint64_t>(whole - Wide{high} * TenToSixteen);
+    const std::uint64_t leading = EightDigits(static_cast<std::uint32_t>(high)) >> (8 * (24 - k));
+    std::memcpy(out, &leading, sizeof leading);
+    WriteEight(static_cast<std::uint32_t>(low / TenToEight), out + k - 16);
+    WriteEight(static_cast<std::uint32_t>(low % TenToEight), out + k - 8);
 }
 
 int TrailingZeros(const RoundedDigits &digits, int length) {
@@ -139,7 +134,7 @@ void RoundWhole(Scaled scaled, int exponent, int k, RoundedDigits &digits) {
 bool IntegerEvenDigits(double magnitude, int k, RoundedDigits &digits) {
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    if (biased == 0 || biased == 0x7FF || k < 1 || k > MaxEvenDigits) {
+    if (biased == 0 || biased == 0x7FF || k < MinEvenDigits || k > MaxEvenDigits) {
         return false;
     }
     const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
