@@ -142,24 +142,21 @@ std::optional<Extended> ReadNumberText(std::string_view text) {
     return negative ? -*magnitude : *magnitude;
 }
 
-namespace {
-
-std::optional<Extended> ReadNumber(std::string_view text) {
-    if (const std::optional<Extended> value = ReadPlainDecimal(text)) {
+Extended ParseNumber(std::string_view text) {
+    Extended value;
+    if (ReadPlainDecimal(text, value)) {
         return value;
     }
-    return ReadNumberText(text);
-}
-
-} // namespace
-
-Extended ParseNumber(std::string_view text) {
-    if (const std::optional<Extended> value = ReadNumber(text)) {
-        return *value;
+    if (const std::optional<Extended> exact = ReadNumberText(text)) {
+        return *exact;
     }
     throw ConversionError("\"" + std::string(text) + "\" is an invalid float");
 }
 
 Extended ParseNumberOr(std::string_view text, Extended defaultValue) {
-    return ReadNumber(text).value_or(defaultValue);
+    Extended value;
+    if (ReadPlainDecimal(text, value)) {
+        return value;
+    }
+    return ReadNumberText(text).value_or(defaultValue);
 }

@@ -4,7 +4,6 @@
 #include "calc/NumberText.h"
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace plain_decimal_detail {
@@ -24,10 +23,11 @@ inline bool IsDigit(char c) {
 } // namespace plain_decimal_detail
 
 // ReadNumberText for the texts a table mostly holds: blanks, a sign, then at
-// most 19 digits with or without a point, and blanks. nullopt for every other
-// text, numbers in exponent form and longer ones included. Inline, so that
-// the value stays in a register on its way to the caller.
-inline std::optional<Extended> ReadPlainDecimal(std::string_view text) {
+// most 19 digits with or without a point, and blanks. Not for any other
+// text, numbers in exponent form and longer ones included: false, and value
+// untouched. Inline, and without an optional, so that the value stays in a
+// register on its way to the caller.
+inline bool ReadPlainDecimal(std::string_view text, Extended &value) {
     using namespace plain_decimal_detail;
     const char *p = text.data();
     const char *end = p + text.size();
@@ -43,7 +43,7 @@ inline std::optional<Extended> ReadPlainDecimal(std::string_view text) {
         ++p;
     }
     if (end - p > MaxDigits + 1) {
-        return std::nullopt;
+        return false;
     }
     std::uint64_t significand = 0;
     const char *integerStart = p;
@@ -61,8 +61,9 @@ inline std::optional<Extended> ReadPlainDecimal(std::string_view text) {
         digits += fractionDigits;
     }
     if (p != end || digits == 0 || digits > MaxDigits) {
-        return std::nullopt;
+        return false;
     }
     const Extended magnitude = SmallDecimalToExtended(significand, -fractionDigits);
-    return negative ? -magnitude : magnitude;
+    value = negative ? -magnitude : magnitude;
+    return true;
 }

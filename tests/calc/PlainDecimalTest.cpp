@@ -82,11 +82,12 @@ TEST(PlainDecimalTest, GivesTheValueOfTheWholeRule) {
     long fast = 0;
     for (long i = 0; i < CaseCount(); ++i) {
         const std::string text = texts.Next();
-        if (const std::optional<Extended> value = ReadPlainDecimal(text)) {
+        Extended value = 0;
+        if (ReadPlainDecimal(text, value)) {
             const std::optional<Extended> expected = ReadNumberText(text);
             ASSERT_TRUE(expected) << '"' << text << '"';
-            ASSERT_EQ(*value, *expected) << '"' << text << '"';
-            ASSERT_EQ(std::signbit(*value), std::signbit(*expected)) << '"' << text << '"';
+            ASSERT_EQ(value, *expected) << '"' << text << '"';
+            ASSERT_EQ(std::signbit(value), std::signbit(*expected)) << '"' << text << '"';
             ++fast;
         }
     }
@@ -97,7 +98,9 @@ TEST(PlainDecimalTest, GivesTheValueOfTheWholeRule) {
 class PlainDecimalAcceptsTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(PlainDecimalAcceptsTest, TheTablesFiguresTakeTheFastPath) {
-    EXPECT_EQ(ReadPlainDecimal(GetParam()), ReadNumberText(GetParam()));
+    Extended value = 0;
+    ASSERT_TRUE(ReadPlainDecimal(GetParam(), value));
+    EXPECT_EQ(value, ReadNumberText(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PlainDecimalAcceptsTest,
@@ -108,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, PlainDecimalAcceptsTest,
 class PlainDecimalDeclinesTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(PlainDecimalDeclinesTest, LeavesOtherTextsToTheWholeRule) {
-    EXPECT_FALSE(ReadPlainDecimal(GetParam()));
+    Extended value = 42;
+    EXPECT_FALSE(ReadPlainDecimal(GetParam(), value));
+    EXPECT_EQ(value, 42);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PlainDecimalDeclinesTest,

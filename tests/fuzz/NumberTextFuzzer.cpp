@@ -33,9 +33,10 @@ bool SameDigits(const RoundedDigits &a, const RoundedDigits &b) {
 }
 
 void ReadText(std::string_view text) {
-    if (const std::optional<Extended> fast = ReadPlainDecimal(text)) {
+    Extended fast = 0;
+    if (ReadPlainDecimal(text, fast)) {
         const std::optional<Extended> exact = ReadNumberText(text);
-        Require(exact && SameValue(*fast, *exact));
+        Require(exact && SameValue(fast, *exact));
     }
     const Extended orDefault = ParseNumberOr(text, 42);
     try {
