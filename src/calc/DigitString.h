@@ -7,8 +7,7 @@
 // the decimal exponent of D[0]: value = D[0].D[1]D[2]... x 10^Exponent.
 // The storage is fixed so that formatting a cell allocates nothing for its
 // digits.
-template <std::size_t Capacity>
-struct BasicDigitString {
+template <std::size_t Capacity> struct BasicDigitString {
     std::array<char, Capacity> Digits{};
     int Length = 0;
     int Exponent = 0;
@@ -30,8 +29,7 @@ namespace digit_string_detail {
 
 // Keeps D[0..last] and adds one to D[last]. The zeros a carry leaves behind
 // are not digits of the result; a carry out of D[0] gives the single digit 1.
-template <std::size_t Capacity>
-void KeepAndAddOne(BasicDigitString<Capacity> &digits, int last) {
+template <std::size_t Capacity> void KeepAndAddOne(BasicDigitString<Capacity> &digits, int last) {
     int i = last;
     while (i >= 0 && digits.Digits[i] == '9') {
         --i;
@@ -50,8 +48,7 @@ void KeepAndAddOne(BasicDigitString<Capacity> &digits, int last) {
 
 // Rounds to k significant digits, exactly-half going to an even last digit.
 // A string of at most k digits stays as it is.
-template <std::size_t Capacity>
-void RoundEven(BasicDigitString<Capacity> &digits, int k) {
+template <std::size_t Capacity> void RoundEven(BasicDigitString<Capacity> &digits, int k) {
     if (digits.Length <= k) {
         return;
     }
@@ -75,8 +72,7 @@ void RoundEven(BasicDigitString<Capacity> &digits, int k) {
 // followed by 9s up to a second-to-last digit of 8 or 9. n = 0 leaves either
 // the single digit 1 one place higher or no digits at all; n < 0 leaves no
 // digits. A string of at most n digits stays as it is.
-template <std::size_t Capacity>
-void RoundUpward(BasicDigitString<Capacity> &digits, int n) {
+template <std::size_t Capacity> void RoundUpward(BasicDigitString<Capacity> &digits, int n) {
     if (n < 0) {
         digits.Length = 0;
         return;

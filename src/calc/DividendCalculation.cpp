@@ -1,6 +1,7 @@
 #include "calc/DividendCalculation.h"
 
 #include "calc/NumberText.h"
+#include "calc/NumberTextBuffer.h"
 #include "calc/TextCleaning.h"
 
 #include <string>
@@ -69,11 +70,11 @@ class DividendRun {
             TrimDividendPerShare();
             const double dividendPerShare = ReadDouble(Cell(DividendPerShareCol));
             const double shares = ReadDouble(Cell(SharesCol));
-            const std::string dividend = FormatGeneral(shares * dividendPerShare);
+            const std::string_view dividend = FormatGeneralInto(shares * dividendPerShare, buffer_);
             Write(DividendCol, dividend);
             dividends_.push_back(ReadDouble(dividend));
             const double price = ReadDouble(CommaFreeText(Cell(PriceCol)).View());
-            Write(YieldCol, FormatFixed((dividendPerShare / price) * Percent, 2));
+            Write(YieldCol, FormatFixedInto((dividendPerShare / price) * Percent, 2, buffer_));
         }
     }
 
@@ -89,7 +90,7 @@ class DividendRun {
     void WriteSharesOfTotal(double total) {
         for (row_ = 1; row_ <= DataRows(); ++row_) {
             Write(ShareOfTotalCol,
-                  FormatFixed((dividends_[row_ - 1] / total) * Percent, 1));
+                  FormatFixedInto((dividends_[row_ - 1] / total) * Percent, 1, buffer_));
         }
     }
 
@@ -104,6 +105,8 @@ class DividendRun {
 
     HoldingsTable &table_;
     int row_ = 0;
+    // Where each result text is written before it goes to its cell.
+    NumberTextBuffer buffer_;
     // Each row's dividend read back from the text written for it, so that
     // the later passes need not read the cell again.
     std::vector<double> dividends_;

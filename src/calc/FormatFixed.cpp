@@ -1,6 +1,7 @@
 #include "calc/EvenDigits.h"
 #include "calc/ExponentNotation.h"
 #include "calc/NumberText.h"
+#include "calc/NumberTextBuffer.h"
 
 #include <cmath>
 #include <cstddef>
@@ -32,12 +33,17 @@ std::string WriteShortExponentForm(double value) {
 } // namespace
 
 std::string FormatFixed(double value, int decimals) {
+    NumberTextBuffer buffer;
+    return std::string(FormatFixedInto(value, decimals, buffer));
+}
+
+std::string_view FormatFixedInto(double value, int decimals, NumberTextBuffer &buffer) {
     if (std::isnan(value)) {
-        return "Nan";
+        return CopyInto("Nan", buffer);
     }
     const bool negative = std::signbit(value);
     if (std::isinf(value)) {
-        return WriteInfinity(negative);
+        return CopyInto(WriteInfinity(negative), buffer);
     }
     RoundedDigits digits;
     if (value != 0) {
@@ -50,7 +56,7 @@ std::string FormatFixed(double value, int decimals) {
     const int integerDigits = digits.Empty() ? 1 : std::max(digits.Exponent, 0) + 1;
     const int bodyLength = integerDigits + 1 + std::max(decimals, 0);
     if (bodyLength > static_cast<int>(MaxFixedLength)) {
-        return WriteShortExponentForm(value);
+        return CopyInto(WriteShortExponentForm(value), buffer);
     }
     // Place p holds D[Exponent - p]; places not in the string are zeros.
     auto digitAt = [&](int place) {
@@ -58,7 +64,7 @@ std::string FormatFixed(double value, int decimals) {
         return !digits.Empty() && index >= 0 && index < digits.Length ? digits.At(index) : '0';
     };
     // The sign goes in front only once the digits are known not to be all 0.
-    char text[MaxFixedLength + 1];
+    char *const text = buffer.data();
     char *out = text + 1;
     bool allZero = true;
     auto put = [&](char digit) {
@@ -74,8 +80,9 @@ std::string FormatFixed(double value, int decimals) {
     }
     const bool withSign = negative && !allZero;
     if (withSign && bodyLength == static_cast<int>(MaxFixedLength)) {
-        return WriteShortExponentForm(value);
+        return CopyInto(WriteShortExponentForm(value), buffer);
     }
     text[0] = '-';
-    return std::string(withSign ? text : text + 1, out);
+    const char *const first = withSign ? text : text + 1;
+    return {first, static_cast<std::size_t>(out - first)};
 }

@@ -1,6 +1,7 @@
 #include "calc/EvenDigits.h"
 #include "calc/ExponentNotation.h"
 #include "calc/NumberText.h"
+#include "calc/NumberTextBuffer.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,20 +14,21 @@ namespace {
 // and plain notation writes them as they are.
 constexpr double FifteenDigitLimit = 1e15;
 
-std::optional<std::string> WriteWholeNumber(double value) {
+std::optional<std::string_view> WriteWholeNumber(double value, NumberTextBuffer &buffer) {
     if (!(std::fabs(value) < FifteenDigitLimit) || value != std::trunc(value)) {
         return std::nullopt;
     }
-    char text[20];
-    const auto result = std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(value));
-    return std::string(text, result.ptr);
+    char *const text = buffer.data();
+    const auto result = std::to_chars(text, text + buffer.size(), static_cast<std::int64_t>(value));
+    return std::string_view(text, static_cast<std::size_t>(result.ptr - text));
 }
 
 // Plain decimal notation of D x 10^E for -5 <= E <= 14, without trailing
 // fraction zeros and without a point when no fraction remains.
-std::string WritePlainNotation(const RoundedDigits &digits, bool negative) {
-    // A sign, 15 integer digits, a point, 4 zeros and 17 digits at most.
-    char text[48];
+std::string_view WritePlainNotation(const RoundedDigits &digits, bool negative,
+                                    NumberTextBuffer &buffer) {
+    // At most a sign, 15 integer digits, a point, 4 zeros and 17 digits.
+    char *const text = buffer.data();
     char *out = text;
     if (negative) {
         *out++ = '-';
@@ -46,7 +48,7 @@ std::string WritePlainNotation(const RoundedDigits &digits, bool negative) {
         --last;
     }
     if (last < fractionStart) {
-        return std::string(text, out);
+        return {text, static_cast<std::size_t>(out - text)};
     }
     *out++ = '.';
     for (int zeros = -exponent - 1; zeros > 0; --zeros) {
@@ -55,21 +57,26 @@ std::string WritePlainNotation(const RoundedDigits &digits, bool negative) {
     for (int i = fractionStart; i <= last; ++i) {
         *out++ = digits.At(i);
     }
-    return std::string(text, out);
+    return {text, static_cast<std::size_t>(out - text)};
 }
 
 } // namespace
 
 std::string FormatGeneral(double value) {
+    NumberTextBuffer buffer;
+    return std::string(FormatGeneralInto(value, buffer));
+}
+
+std::string_view FormatGeneralInto(double value, NumberTextBuffer &buffer) {
     if (std::optional<std::string> special = SpecialValueText(value, "Nan"))
-        return *special;
-    if (std::optional<std::string> whole = WriteWholeNumber(value))
+        return CopyInto(*special, buffer);
+    if (std::optional<std::string_view> whole = WriteWholeNumber(value, buffer))
         return *whole;
     const bool negative = std::signbit(value);
     RoundedDigits digits = EvenDigits(std::fabs(value), 17);
     RoundUpward(digits, 15);
     if (digits.Exponent >= -5 && digits.Exponent <= 14) {
-        return WritePlainNotation(digits, negative);
+        return WritePlainNotation(digits, negative, buffer);
     }
-    return WriteExponentNotation(digits, negative);
+    return CopyInto(WriteExponentNotation(digits, negative), buffer);
 }

@@ -137,7 +137,8 @@ bool IntegerEvenDigits(double magnitude, int k, RoundedDigits &digits) {
     if (biased == 0 || biased == 0x7FF || k < MinEvenDigits || k > MaxEvenDigits) {
         return false;
     }
-    const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const std::uint64_t significand =
+        (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const int exponent2 = biased - 1075;
     // The place of the leading digit is this estimate or the one above it:
     // 78913 / 2^18 is log10(2) to within 3e-7, and the shift rounds down.

@@ -76,8 +76,7 @@ std::string Describe(double x, int k) {
 }
 
 std::string Text(const RoundedDigits &digits) {
-    return std::string(digits.Digits.data(), digits.Length) + "E" +
-           std::to_string(digits.Exponent);
+    return std::string(digits.Digits.data(), digits.Length) + "E" + std::to_string(digits.Exponent);
 }
 
 TEST(EvenDigitsTest, IntegerPathGivesTheDigitsOfTheExactExpansion) {

@@ -68,7 +68,7 @@ class Texts {
     }
     // Trimming takes every byte up to the space, the NUL byte included.
     std::string Blanks() {
-        static const std::string Blanks[] = {"", "", " ", "\t", "\r\n", std::string(1, '\0'),
+        static const std::string Blanks[] = {"",     "", " ", "\t", "\r\n", std::string(1, '\0'),
                                              "\x1f "};
         return Blanks[Uniform(0, std::size(Blanks) - 1)];
     }
