@@ -20,6 +20,19 @@ constexpr double Percent = 100;
 const char *const TotalLinePrefix = "合計配当金額 = ";
 const char *const FailurePrefix = "空白行もしくは数字以外を取り除いてください:";
 
+// Cell texts are short: a loop compares them faster than a library call.
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Every value read is narrowed to a double before any arithmetic.
 double ReadDouble(std::string_view text) {
     return static_cast<double>(ParseNumber(text));
@@ -49,7 +62,7 @@ class DividendRun {
     // A cell that already holds the text is left alone: a repeated run
     // rewrites nothing.
     void Write(int col, std::string_view text) {
-        if (std::string_view(Cell(col)) != text) {
+        if (!SameText(Cell(col), text)) {
             Cell(col) = text;
         }
     }

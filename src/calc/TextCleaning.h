@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -7,7 +9,7 @@
 std::string_view TrimmedView(std::string_view text);
 
 // StripCommas that copies only a text with a comma in it; any other text is
-// viewed where it is.
+// viewed where it is. A price is short enough to be stripped in place.
 class CommaFreeText {
   public:
     explicit CommaFreeText(std::string_view text);
@@ -17,6 +19,9 @@ class CommaFreeText {
     std::string_view View() const { return view_; }
 
   private:
-    std::string stripped_;
+    static constexpr std::size_t ShortText = 32;
+
+    std::array<char, ShortText> short_;
+    std::string long_;
     std::string_view view_;
 };

@@ -55,6 +55,14 @@ TEST(CommaFreeTextTest, ViewsATextWithoutCommasWhereItIs) {
     EXPECT_EQ(CommaFreeText(price).View().data(), price.data());
 }
 
+// Up to 32 characters the text is stripped in place, beyond in a string.
+TEST(CommaFreeTextTest, StripsShortAndLongTexts) {
+    for (const std::size_t digits : {31, 32, 33, 300}) {
+        const std::string text = std::string(digits, '1') + ",";
+        EXPECT_EQ(CommaFreeText(text).View(), std::string(digits, '1')) << digits;
+    }
+}
+
 TEST(TrimmedViewTest, DropsBytesUpToSpaceAtBothEndsOnly) {
     EXPECT_EQ(TrimmedView(std::string("\0\t a b\r \x01", 9)), "a b");
     EXPECT_EQ(TrimmedView("\x7F"
