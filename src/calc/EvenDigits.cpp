@@ -1,16 +1,6 @@
 #include "calc/EvenDigits.h"
 
-#include "calc/IntegerEvenDigits.h"
-
 #include <algorithm>
-
-RoundedDigits EvenDigits(double magnitude, int k) {
-    RoundedDigits digits;
-    if (IntegerEvenDigits(magnitude, k, digits)) {
-        return digits;
-    }
-    return ExactEvenDigits(magnitude, k);
-}
 
 RoundedDigits ExactEvenDigits(double magnitude, int k) {
     DigitString exact = ExactDigits(magnitude);

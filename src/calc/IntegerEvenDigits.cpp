@@ -26,10 +26,26 @@ constexpr std::array<Wide, Count> Powers = [] {
 }();
 
 constexpr auto PowersOfFive = Powers<MaxScale + 1, 5>;
+// 5^27 < 2^63: up to this scale the product is one 64-bit multiplication.
+constexpr int NarrowScale = 27;
 constexpr auto PowersOfTen = Powers<MaxEvenDigits + 1, 10>;
 constexpr std::uint64_t TenToEight = 100000000;
 constexpr std::uint64_t TenToSixteen = 10000000000000000;
 constexpr std::uint64_t FiveToSixteen = 152587890625;
+
+// The doubles nearest to 10^-22 .. 10^22, which tell the place of a leading
+// digit but for values within a rounding of a power of ten; the whole part's
+// range is checked anyway.
+constexpr int NearestPowerLimit = 22;
+constexpr std::array<double, 2 * NearestPowerLimit + 1> NearestPowersOfTen = [] {
+    std::array<double, 2 * NearestPowerLimit + 1> powers{};
+    double power = 1;
+    for (int j = 0; j <= NearestPowerLimit; ++j, power *= 10) {
+        powers[NearestPowerLimit + j] = power;
+        powers[NearestPowerLimit - j] = 1 / power;
+    }
+    return powers;
+}();
 
 int BitWidth(Wide value) {
     const auto high = static_cast<std::uint64_t>(value >> 64);
@@ -48,7 +64,10 @@ struct Scaled {
 // significand x 2^exponent2 x 10^scale split into its whole part and the
 // rest, for 0 <= scale <= 32; nullopt where the whole part would not fit.
 std::optional<Scaled> ScaleByPowerOfTen(std::uint64_t significand, int exponent2, int scale) {
-    const Wide product = significand * PowersOfFive[scale];
+    const Wide product =
+        scale <= NarrowScale
+            ? Wide{significand} * static_cast<std::uint64_t>(PowersOfFive[scale])
+            : significand * PowersOfFive[scale];
     const int shift = exponent2 + scale;
     if (shift >= 0) {
         if (BitWidth(product) + shift > 127) {
@@ -143,6 +162,10 @@ bool IntegerEvenDigits(double magnitude, int k, RoundedDigits &digits) {
     // The place of the leading digit is this estimate or the one above it:
     // 78913 / 2^18 is log10(2) to within 3e-7, and the shift rounds down.
     int exponent = ((52 + exponent2) * 78913) >> 18;
+    if (exponent + 1 >= -NearestPowerLimit && exponent + 1 <= NearestPowerLimit &&
+        magnitude >= NearestPowersOfTen[exponent + 1 + NearestPowerLimit]) {
+        ++exponent;
+    }
     for (int attempt = 0; attempt < 2; ++attempt, ++exponent) {
         const int scale = k - 1 - exponent;
         if (scale < 0 || scale > MaxScale) {
