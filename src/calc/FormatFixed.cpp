@@ -1,16 +1,42 @@
 #include "calc/EvenDigits.h"
 #include "calc/ExponentNotation.h"
+#include "calc/FixedPlaces.h"
 #include "calc/NumberText.h"
 #include "calc/NumberTextBuffer.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace {
 
 // Longer fixed texts do not fit the 255-character text the format works in;
 // they fall back to two significant digits and a four-digit exponent.
 constexpr std::size_t MaxFixedLength = 255;
+
+// kept x 10^-decimals in fixed notation; "-" in front of a non-zero value.
+std::string_view WriteKept(std::uint64_t kept, int decimals, bool negative,
+                           NumberTextBuffer &buffer) {
+    char *const text = buffer.data();
+    char *out = text;
+    if (negative && kept != 0) {
+        *out++ = '-';
+    }
+    std::uint64_t unit = 1;
+    for (int i = 0; i < decimals; ++i) {
+        unit *= 10;
+    }
+    out = std::to_chars(out, text + buffer.size(), kept / unit).ptr;
+    *out++ = '.';
+    std::uint64_t fraction = kept % unit;
+    for (int i = decimals; i > 0; --i) {
+        out[i - 1] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    out += decimals;
+    return {text, static_cast<std::size_t>(out - text)};
+}
 
 std::string WriteShortExponentForm(double value) {
     const bool negative = std::signbit(value);
@@ -44,6 +70,9 @@ std::string_view FormatFixedInto(double value, int decimals, NumberTextBuffer &b
     const bool negative = std::signbit(value);
     if (std::isinf(value)) {
         return CopyInto(WriteInfinity(negative), buffer);
+    }
+    if (std::uint64_t kept = 0; FixedPlaces(std::fabs(value), decimals, kept)) {
+        return WriteKept(kept, decimals, negative, buffer);
     }
     RoundedDigits digits;
     if (value != 0) {
