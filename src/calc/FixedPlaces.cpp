@@ -35,9 +35,10 @@ bool FixedPlaces(double magnitude, int decimals, std::uint64_t &kept) {
         return false;
     }
     std::uint64_t whole = 0;
+    std::uint64_t fraction = 0;
     if (shift < 64) {
         whole = scaled >> shift;
-        const std::uint64_t fraction = scaled & ((std::uint64_t{1} << shift) - 1);
+        fraction = scaled & ((std::uint64_t{1} << shift) - 1);
         if (shift >= NearOneBits &&
             fraction >> (shift - NearOneBits) == (std::uint64_t{1} << NearOneBits) - 1) {
             return false;
@@ -45,7 +46,10 @@ bool FixedPlaces(double magnitude, int decimals, std::uint64_t &kept) {
     }
     // whole holds the digits down to one place below the last one kept.
     const std::uint64_t decisive = whole % 10;
-    if (decisive == 4) {
+    // A 4 rounds up only when 9s follow it; a next digit of 7 or less stays
+    // below 9 even if the 21-digit rounding carries into it.
+    if (decisive == 4 &&
+        (shift >= 64 || ((static_cast<unsigned __int128>(fraction) * 10) >> shift) > 7)) {
         return false;
     }
     kept = whole / 10 + (decisive >= 5 ? 1 : 0);

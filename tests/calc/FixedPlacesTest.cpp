@@ -135,11 +135,12 @@ INSTANTIATE_TEST_SUITE_P(Values, FixedPlacesEdgeTest,
                                          FixedCase{1.5, 0}, FixedCase{45.80152671755725, 1}));
 
 // A decisive 4 followed by 9s can round up, so it goes the digit way.
-TEST(FixedPlacesTest, DeclinesADecisiveFour) {
+TEST(FixedPlacesTest, DeclinesADecisiveFourBeforeAnEightOrNine) {
     std::uint64_t kept = 0;
     EXPECT_FALSE(FixedPlaces(0.0449999999999999, 2, kept));
-    EXPECT_FALSE(FixedPlaces(1.234, 2, kept));
-    EXPECT_TRUE(FixedPlaces(1.235, 2, kept));
+    EXPECT_FALSE(FixedPlaces(1.2349, 2, kept));
+    EXPECT_TRUE(FixedPlaces(1.2347, 2, kept));
+    EXPECT_EQ(kept, 123u);
 }
 
 } // namespace
