@@ -2,6 +2,7 @@
 // three writing rules; checks the properties every input must keep, and that
 // the fast paths agree with the exact ones.
 #include "calc/EvenDigits.h"
+#include "calc/FixedPlaces.h"
 #include "calc/IntegerEvenDigits.h"
 #include "calc/NumberText.h"
 #include "calc/PlainDecimal.h"
@@ -32,6 +33,20 @@ bool SameDigits(const RoundedDigits &a, const RoundedDigits &b) {
            std::memcmp(a.Digits.data(), b.Digits.data(), a.Length) == 0;
 }
 
+// What the fixed format keeps by the digit path, times 10^decimals.
+std::uint64_t KeptByDigits(double magnitude, int decimals) {
+    RoundedDigits digits = ExactEvenDigits(magnitude, 21);
+    RoundUpward(digits, digits.Exponent + 1 + decimals);
+    std::uint64_t kept = 0;
+    for (int i = 0; i < digits.Length; ++i) {
+        kept = kept * 10 + static_cast<std::uint64_t>(digits.At(i) - '0');
+    }
+    for (int place = digits.Exponent - digits.Length + 1; place > -decimals; --place) {
+        kept *= 10;
+    }
+    return kept;
+}
+
 void ReadText(std::string_view text) {
     Extended fast = 0;
     if (ReadPlainDecimal(text, fast)) {
@@ -55,6 +70,12 @@ void WriteValue(double value) {
             RoundedDigits fast;
             if (IntegerEvenDigits(std::fabs(value), k, fast)) {
                 Require(SameDigits(fast, ExactEvenDigits(std::fabs(value), k)));
+            }
+        }
+        for (int decimals = 0; decimals <= MaxFixedPlacesDecimals; ++decimals) {
+            std::uint64_t kept = 0;
+            if (FixedPlaces(std::fabs(value), decimals, kept)) {
+                Require(kept == KeptByDigits(std::fabs(value), decimals));
             }
         }
     }
