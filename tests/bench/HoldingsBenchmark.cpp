@@ -85,18 +85,20 @@ void BM_RecalculateDividends(benchmark::State &state) {
         benchmark::DoNotOptimize(CalculateDividends(grid));
 }
 
-// The floors of the calculation: reading once every cell it reads, and
-// rewriting the four cells it writes with the texts they hold. What the
-// calculation takes beyond the second is its number reading and writing.
+// The floors of the calculation: reading once every byte of the cells it
+// reads and writes, and rewriting the four cells it writes with the texts
+// they hold. What a repeated calculation takes beyond the first is its
+// number reading and writing.
 void BM_ReadCalculationCells(benchmark::State &state) {
     HoldingsTable grid = Portfolio(state.range(0));
     CalculateDividends(grid);
     for (auto _ : state) {
-        std::size_t bytes = 0;
+        unsigned sum = 0;
         for (int row = 1; row < grid.RowCount(); ++row)
             for (int col = 3; col <= 8; ++col)
-                bytes += std::as_const(grid).Cells(col, row).size();
-        benchmark::DoNotOptimize(bytes);
+                for (char c : std::string_view(std::as_const(grid).Cells(col, row)))
+                    sum += static_cast<unsigned char>(c);
+        benchmark::DoNotOptimize(sum);
     }
 }
 
