@@ -15,27 +15,39 @@ namespace {
 // they fall back to two significant digits and a four-digit exponent.
 constexpr std::size_t MaxFixedLength = 255;
 
-// kept x 10^-decimals in fixed notation; "-" in front of a non-zero value.
-std::string_view WriteKept(std::uint64_t kept, int decimals, bool negative,
-                           NumberTextBuffer &buffer) {
+// kept x 10^-Decimals in fixed notation; "-" in front of a non-zero value.
+// The number of decimals is a constant, so that splitting off the fraction
+// is a multiplication.
+template <int Decimals>
+std::string_view WriteKept(std::uint64_t kept, bool negative, NumberTextBuffer &buffer) {
+    constexpr std::uint64_t unit = Decimals == 0 ? 1 : Decimals == 1 ? 10 : 100;
     char *const text = buffer.data();
     char *out = text;
     if (negative && kept != 0) {
         *out++ = '-';
     }
-    std::uint64_t unit = 1;
-    for (int i = 0; i < decimals; ++i) {
-        unit *= 10;
-    }
     out = std::to_chars(out, text + buffer.size(), kept / unit).ptr;
     *out++ = '.';
     std::uint64_t fraction = kept % unit;
-    for (int i = decimals; i > 0; --i) {
+    for (int i = Decimals; i > 0; --i) {
         out[i - 1] = static_cast<char>('0' + fraction % 10);
         fraction /= 10;
     }
-    out += decimals;
+    out += Decimals;
     return {text, static_cast<std::size_t>(out - text)};
+}
+
+std::string_view WriteKept(std::uint64_t kept, int decimals, bool negative,
+                           NumberTextBuffer &buffer) {
+    static_assert(MaxFixedPlacesDecimals == 2);
+    switch (decimals) {
+    case 0:
+        return WriteKept<0>(kept, negative, buffer);
+    case 1:
+        return WriteKept<1>(kept, negative, buffer);
+    default:
+        return WriteKept<2>(kept, negative, buffer);
+    }
 }
 
 std::string WriteShortExponentForm(double value) {
