@@ -21,19 +21,6 @@ constexpr long HighestBit = 16383;
 constexpr std::int64_t OverflowPlace = 4933;
 constexpr std::int64_t UnderflowPlace = -4952;
 
-// 10^k for k <= 27 has at most 64 significant bits (5^27 < 2^63), so each is
-// exact, and one multiplication or division of exact operands rounds once.
-constexpr int ExactPowerLimit = 27;
-constexpr std::array<long double, ExactPowerLimit + 1> ExactPowersOfTen = [] {
-    std::array<long double, ExactPowerLimit + 1> powers{};
-    long double power = 1;
-    for (auto &p : powers) {
-        p = power;
-        power *= 10;
-    }
-    return powers;
-}();
-
 int DecimalDigitCount(unsigned __int128 value) {
     int count = 0;
     for (; value != 0; value /= 10) {
@@ -112,9 +99,8 @@ Extended DecimalToExtended(unsigned __int128 significand, std::int64_t exponent)
         return 0;
     }
     if ((significand >> 64) == 0 && exponent >= -ExactPowerLimit && exponent <= ExactPowerLimit) {
-        const auto exact = static_cast<long double>(static_cast<std::uint64_t>(significand));
-        return exponent >= 0 ? exact * ExactPowersOfTen[exponent]
-                             : exact / ExactPowersOfTen[-exponent];
+        return SmallDecimalToExtended(static_cast<std::uint64_t>(significand),
+                                      static_cast<int>(exponent));
     }
     const int digits = DecimalDigitCount(significand);
     if (digits - 1 + exponent > OverflowPlace) {

@@ -8,23 +8,6 @@
 
 namespace {
 
-// Keeps D[0..last] and adds one to D[last]. The zeros a carry leaves behind
-// are not digits of the result; a carry out of D[0] gives the single digit 1.
-void KeepAndAddOne(DigitString &digits, int last) {
-    int i = last;
-    while (i >= 0 && digits.Digits[i] == '9') {
-        --i;
-    }
-    if (i < 0) {
-        digits.Digits[0] = '1';
-        digits.Length = 1;
-        ++digits.Exponent;
-        return;
-    }
-    ++digits.Digits[i];
-    digits.Length = i + 1;
-}
-
 int ParseExponent(const char *first, const char *last) {
     bool negative = *first == '-';
     int value = 0;
@@ -65,49 +48,4 @@ DigitString ExactDigits(double magnitude) {
         std::memcpy(digits.Digits.data() + 1, text + 2, digits.Length - 1);
     }
     return digits;
-}
-
-void RoundEven(DigitString &digits, int k) {
-    if (digits.Length <= k) {
-        return;
-    }
-    const char first = digits.Digits[k];
-    bool up = first > '5';
-    if (first == '5') {
-        bool restNonZero = false;
-        for (int i = k + 1; i < digits.Length && !restNonZero; ++i) {
-            restNonZero = digits.Digits[i] != '0';
-        }
-        up = restNonZero || (digits.Digits[k - 1] - '0') % 2 == 1;
-    }
-    if (up) {
-        KeepAndAddOne(digits, k - 1);
-    } else {
-        digits.Length = k;
-    }
-}
-
-void RoundUpward(DigitString &digits, int n) {
-    if (n < 0) {
-        digits.Length = 0;
-        return;
-    }
-    const int length = digits.Length;
-    if (length <= n) {
-        return;
-    }
-    const char decisive = digits.Digits[n];
-    bool up = decisive >= '5';
-    if (decisive == '4' && length - 3 > n &&
-        (digits.Digits[length - 2] == '8' || digits.Digits[length - 2] == '9')) {
-        up = true;
-        for (int i = n + 1; i <= length - 3 && up; ++i) {
-            up = digits.Digits[i] == '9';
-        }
-    }
-    if (up) {
-        KeepAndAddOne(digits, n - 1);
-    } else {
-        digits.Length = n;
-    }
 }

@@ -1,6 +1,11 @@
 #include "calc/DividendCalculation.h"
 
 #include "calc/NumberText.h"
+#include "calc/NumberTextBuffer.h"
+#include "calc/TextCleaning.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -14,6 +19,19 @@ constexpr double Percent = 100;
 
 const char *const TotalLinePrefix = "合計配当金額 = ";
 const char *const FailurePrefix = "空白行もしくは数字以外を取り除いてください:";
+
+// Cell texts are short: a loop compares them faster than a library call.
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // Every value read is narrowed to a double before any arithmetic.
 double ReadDouble(std::string_view text) {
@@ -41,14 +59,35 @@ class DividendRun {
     int DataRows() const { return table_.RowCount() - 1; }
     CellRef Cell(int col) { return table_.Cells(col, row_); }
 
+    // A cell that already holds the text is left alone: a repeated run
+    // rewrites nothing.
+    void Write(int col, std::string_view text) {
+        if (!SameText(Cell(col), text)) {
+            Cell(col) = text;
+        }
+    }
+
+    void TrimDividendPerShare() {
+        const std::string_view held = Cell(DividendPerShareCol);
+        const std::string_view trimmed = TrimmedView(held);
+        if (trimmed.size() != held.size()) {
+            // The store may move while the cell is written, so the text goes
+            // through a copy.
+            Cell(DividendPerShareCol) = std::string(trimmed);
+        }
+    }
+
     void ComputeRows() {
+        dividends_.reserve(DataRows());
         for (row_ = 1; row_ <= DataRows(); ++row_) {
-            Cell(DividendPerShareCol) = TrimText(Cell(DividendPerShareCol));
+            TrimDividendPerShare();
             const double dividendPerShare = ReadDouble(Cell(DividendPerShareCol));
             const double shares = ReadDouble(Cell(SharesCol));
-            Cell(DividendCol) = FormatGeneral(shares * dividendPerShare);
-            const double price = ReadDouble(StripCommas(Cell(PriceCol)));
-            Cell(YieldCol) = FormatFixed((dividendPerShare / price) * Percent, 2);
+            const std::string_view dividend = FormatGeneralInto(shares * dividendPerShare, buffer_);
+            Write(DividendCol, dividend);
+            dividends_.push_back(ReadDouble(dividend));
+            const double price = ReadDouble(CommaFreeText(Cell(PriceCol)).View());
+            Write(YieldCol, FormatFixedInto((dividendPerShare / price) * Percent, 2, buffer_));
         }
     }
 
@@ -56,15 +95,15 @@ class DividendRun {
     double SumDividends() {
         double total = +0.0;
         for (row_ = 1; row_ <= DataRows(); ++row_) {
-            total += ReadDouble(Cell(DividendCol));
+            total += dividends_[row_ - 1];
         }
         return total;
     }
 
     void WriteSharesOfTotal(double total) {
         for (row_ = 1; row_ <= DataRows(); ++row_) {
-            Cell(ShareOfTotalCol) =
-                FormatFixed((ReadDouble(Cell(DividendCol)) / total) * Percent, 1);
+            Write(ShareOfTotalCol,
+                  FormatFixedInto((dividends_[row_ - 1] / total) * Percent, 1, buffer_));
         }
     }
 
@@ -79,6 +118,11 @@ class DividendRun {
 
     HoldingsTable &table_;
     int row_ = 0;
+    // Where each result text is written before it goes to its cell.
+    NumberTextBuffer buffer_;
+    // Each row's dividend read back from the text written for it, so that
+    // the later passes need not read the cell again.
+    std::vector<double> dividends_;
 };
 
 } // namespace

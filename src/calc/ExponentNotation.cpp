@@ -1,6 +1,6 @@
 #include "calc/ExponentNotation.h"
 
-std::string WriteExponentNotation(const DigitString &digits, bool negative) {
+std::string WriteExponentNotation(const RoundedDigits &digits, bool negative) {
     int last = digits.Length - 1;
     while (last > 0 && digits.At(last) == '0') {
         --last;

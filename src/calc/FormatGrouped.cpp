@@ -1,4 +1,4 @@
-#include "calc/DigitString.h"
+#include "calc/EvenDigits.h"
 #include "calc/ExponentNotation.h"
 #include "calc/NumberText.h"
 
@@ -12,7 +12,7 @@ constexpr int MaxGroupedDigits = 17;
 
 // The whole number of D x 10^E: the integer digits, plus one when the first
 // digit after the point is 5 or more. Empty for zero.
-std::string WholeNumberDigits(const DigitString &digits) {
+std::string WholeNumberDigits(const RoundedDigits &digits) {
     std::string whole;
     for (int i = 0; i <= digits.Exponent; ++i) {
         whole += i < digits.Length ? digits.At(i) : '0';
@@ -53,13 +53,12 @@ std::string FormatGrouped(double value) {
     if (std::optional<std::string> special = SpecialValueText(value, "0"))
         return *special;
     const bool negative = std::signbit(value);
-    DigitString digits = ExactDigits(std::fabs(value));
-    RoundEven(digits, 21);
-    const DigitString evenDigits = digits;
+    RoundedDigits digits = EvenDigits(std::fabs(value), 21);
+    const RoundedDigits evenDigits = digits;
     RoundUpward(digits, 17);
     const std::string whole = WholeNumberDigits(digits);
     if (static_cast<int>(whole.size()) > MaxGroupedDigits) {
-        DigitString general = evenDigits;
+        RoundedDigits general = evenDigits;
         RoundUpward(general, 15);
         return WriteExponentNotation(general, negative);
     }

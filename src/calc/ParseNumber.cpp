@@ -1,5 +1,7 @@
 #include "calc/DecimalToExtended.h"
 #include "calc/NumberText.h"
+#include "calc/PlainDecimal.h"
+#include "calc/ReadNumberText.h"
 #include "calc/TextCleaning.h"
 
 #include <cstdint>
@@ -104,7 +106,9 @@ std::optional<Extended> ReadDecimalBody(std::string_view body) {
     return DecimalToExtended(reader.Significand(), reader.Scale() + exponent);
 }
 
-std::optional<Extended> ReadNumber(std::string_view text) {
+} // namespace
+
+std::optional<Extended> ReadNumberText(std::string_view text) {
     if (text.find(',') != std::string_view::npos) {
         return std::nullopt;
     }
@@ -138,15 +142,21 @@ std::optional<Extended> ReadNumber(std::string_view text) {
     return negative ? -*magnitude : *magnitude;
 }
 
-} // namespace
-
 Extended ParseNumber(std::string_view text) {
-    if (const std::optional<Extended> value = ReadNumber(text)) {
-        return *value;
+    Extended value;
+    if (ReadPlainDecimal(text, value)) {
+        return value;
+    }
+    if (const std::optional<Extended> exact = ReadNumberText(text)) {
+        return *exact;
     }
     throw ConversionError("\"" + std::string(text) + "\" is an invalid float");
 }
 
 Extended ParseNumberOr(std::string_view text, Extended defaultValue) {
-    return ReadNumber(text).value_or(defaultValue);
+    Extended value;
+    if (ReadPlainDecimal(text, value)) {
+        return value;
+    }
+    return ReadNumberText(text).value_or(defaultValue);
 }

@@ -18,6 +18,24 @@ std::string TrimText(std::string_view text) {
     return std::string(TrimmedView(text));
 }
 
+CommaFreeText::CommaFreeText(std::string_view text) : view_(text) {
+    if (text.find(',') == std::string_view::npos) {
+        return;
+    }
+    if (text.size() > ShortText) {
+        long_ = StripCommas(text);
+        view_ = long_;
+        return;
+    }
+    std::size_t size = 0;
+    for (char c : text) {
+        if (c != ',') {
+            short_[size++] = c;
+        }
+    }
+    view_ = std::string_view(short_.data(), size);
+}
+
 std::string StripCommas(std::string_view text) {
     std::string result;
     result.reserve(text.size());

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 #include "calc/DividendCalculation.h"
 #include "files/BrokerImport.h"
@@ -65,10 +66,51 @@ void BM_LoadGridFromCsv(benchmark::State &state) {
     std::remove(path.c_str());
 }
 
+// The first click fills the three result columns; a repeated one finds
+// them holding the texts it works out.
 void BM_CalculateDividends(benchmark::State &state) {
+    const HoldingsTable source = Portfolio(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        HoldingsTable grid = source;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(CalculateDividends(grid));
+    }
+}
+
+void BM_RecalculateDividends(benchmark::State &state) {
     HoldingsTable grid = Portfolio(state.range(0));
+    CalculateDividends(grid);
     for (auto _ : state)
         benchmark::DoNotOptimize(CalculateDividends(grid));
+}
+
+// The floors of the calculation: reading once every byte of the cells it
+// reads and writes, and rewriting the four cells it writes with the texts
+// they hold. What a repeated calculation takes beyond the first is its
+// number reading and writing.
+void BM_ReadCalculationCells(benchmark::State &state) {
+    HoldingsTable grid = Portfolio(state.range(0));
+    CalculateDividends(grid);
+    for (auto _ : state) {
+        unsigned sum = 0;
+        for (int row = 1; row < grid.RowCount(); ++row)
+            for (int col = 3; col <= 8; ++col)
+                for (char c : std::string_view(std::as_const(grid).Cells(col, row)))
+                    sum += static_cast<unsigned char>(c);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void BM_RewriteCalculationCells(benchmark::State &state) {
+    HoldingsTable grid = Portfolio(state.range(0));
+    CalculateDividends(grid);
+    for (auto _ : state) {
+        for (int row = 1; row < grid.RowCount(); ++row)
+            for (int col = 5; col <= 8; ++col)
+                grid.SetCell(col, row, std::as_const(grid).Cells(col, row));
+        benchmark::ClobberMemory();
+    }
 }
 
 void BM_SortGridByColumn(benchmark::State &state) {
@@ -120,6 +162,9 @@ BENCHMARK(BM_SaveGridToCsv)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillise
 BENCHMARK(BM_SaveTextDigest)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGridFromCsv)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalculateDividends)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalculateDividends)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCalculationCells)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteCalculationCells)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortGridByColumn)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertAndDeleteThousandRows)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportBrokerFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -132,6 +132,21 @@ TEST(NumberTextReferenceTest, RoundingsMatchTheReferenceOnDigitStrings) {
     }
 }
 
+// Whole numbers, the dividends of whole shares most of all, up to and past
+// the fifteen digits that are written in full.
+TEST(NumberTextReferenceTest, WholeNumbersMatchTheReference) {
+    std::mt19937_64 engine(5);
+    for (long i = 0; i < CaseCount(); ++i) {
+        const int bits = static_cast<int>(engine() % 64);
+        double x = static_cast<double>(engine() >> (63 - bits));
+        x = (engine() & 1) != 0 ? -x : x;
+        ASSERT_EQ(FormatGeneral(x), reference::FormatGeneral(x)) << Describe(x);
+    }
+    for (double x : {999999999999999.0, 1e15, -999999999999999.0, -1e15, 1.0, -1.0}) {
+        EXPECT_EQ(FormatGeneral(x), reference::FormatGeneral(x)) << Describe(x);
+    }
+}
+
 TEST(NumberTextReferenceTest, SignedZeroAndTheExtremes) {
     for (double x :
          {0.0, -0.0, 4.9406564584124654e-324, -4.9406564584124654e-324, 2.2250738585072009e-308,

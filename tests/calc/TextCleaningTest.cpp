@@ -46,6 +46,23 @@ INSTANTIATE_TEST_SUITE_P(Texts, StripCommasTest,
                                          CleaningCase{"1\uff0c000", "1\uff0c000"},
                                          CleaningCase{"abc", "abc"}));
 
+TEST_P(StripCommasTest, CommaFreeTextViewsTheSameText) {
+    EXPECT_EQ(CommaFreeText(GetParam().Input).View(), GetParam().Expected);
+}
+
+TEST(CommaFreeTextTest, ViewsATextWithoutCommasWhereItIs) {
+    const std::string price = "1234.5";
+    EXPECT_EQ(CommaFreeText(price).View().data(), price.data());
+}
+
+// Up to 32 characters the text is stripped in place, beyond in a string.
+TEST(CommaFreeTextTest, StripsShortAndLongTexts) {
+    for (const std::size_t digits : {31, 32, 33, 300}) {
+        const std::string text = std::string(digits, '1') + ",";
+        EXPECT_EQ(CommaFreeText(text).View(), std::string(digits, '1')) << digits;
+    }
+}
+
 TEST(TrimmedViewTest, DropsBytesUpToSpaceAtBothEndsOnly) {
     EXPECT_EQ(TrimmedView(std::string("\0\t a b\r \x01", 9)), "a b");
     EXPECT_EQ(TrimmedView("\x7F"

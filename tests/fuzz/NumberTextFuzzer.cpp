@@ -1,11 +1,18 @@
 // Feeds arbitrary bytes to the number reader and, read as a double, to the
-// three writing rules; checks the properties every input must keep.
+// three writing rules; checks the properties every input must keep, and that
+// the fast paths agree with the exact ones.
+#include "calc/EvenDigits.h"
+#include "calc/FixedPlaces.h"
+#include "calc/IntegerEvenDigits.h"
 #include "calc/NumberText.h"
+#include "calc/PlainDecimal.h"
+#include "calc/ReadNumberText.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +28,31 @@ void Require(bool condition) {
     }
 }
 
+bool SameDigits(const RoundedDigits &a, const RoundedDigits &b) {
+    return a.Length == b.Length && a.Exponent == b.Exponent &&
+           std::memcmp(a.Digits.data(), b.Digits.data(), a.Length) == 0;
+}
+
+// What the fixed format keeps by the digit path, times 10^decimals.
+std::uint64_t KeptByDigits(double magnitude, int decimals) {
+    RoundedDigits digits = ExactEvenDigits(magnitude, 21);
+    RoundUpward(digits, digits.Exponent + 1 + decimals);
+    std::uint64_t kept = 0;
+    for (int i = 0; i < digits.Length; ++i) {
+        kept = kept * 10 + static_cast<std::uint64_t>(digits.At(i) - '0');
+    }
+    for (int place = digits.Exponent - digits.Length + 1; place > -decimals; --place) {
+        kept *= 10;
+    }
+    return kept;
+}
+
 void ReadText(std::string_view text) {
+    Extended fast = 0;
+    if (ReadPlainDecimal(text, fast)) {
+        const std::optional<Extended> exact = ReadNumberText(text);
+        Require(exact && SameValue(fast, *exact));
+    }
     const Extended orDefault = ParseNumberOr(text, 42);
     try {
         Require(SameValue(ParseNumber(text), orDefault));
@@ -34,6 +65,20 @@ void ReadText(std::string_view text) {
 }
 
 void WriteValue(double value) {
+    if (std::isfinite(value) && value != 0) {
+        for (int k : {17, 21}) {
+            RoundedDigits fast;
+            if (IntegerEvenDigits(std::fabs(value), k, fast)) {
+                Require(SameDigits(fast, ExactEvenDigits(std::fabs(value), k)));
+            }
+        }
+        for (int decimals = 0; decimals <= MaxFixedPlacesDecimals; ++decimals) {
+            std::uint64_t kept = 0;
+            if (FixedPlaces(std::fabs(value), decimals, kept)) {
+                Require(kept == KeptByDigits(std::fabs(value), decimals));
+            }
+        }
+    }
     const std::string general = FormatGeneral(value);
     // The calculation reads its own column 6 back; every such text must parse,
     // and to the same text again unless it grew past the double range.
