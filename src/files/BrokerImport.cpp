@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calc/NumberText.h"
+#include "files/LineData.h"
 #include "files/LineFile.h"
 #include "files/RowText.h"
 #include "files/ShiftJisText.h"
@@ -31,7 +32,7 @@ const std::string &FieldAt(const FieldList &fields, std::int32_t position) {
 // written, so that a line that lacks a field fails the import while the
 // table is still the user's. The error names the first position that the
 // first such line lacks.
-std::vector<BrokerHolding> ReadHoldings(const LineList &lines, const BrokerColumns &columns) {
+std::vector<BrokerHolding> ReadHoldings(const LineViews &lines, const BrokerColumns &columns) {
     std::vector<BrokerHolding> holdings;
     holdings.reserve(lines.empty() ? 0 : lines.size() - 1);
     FieldList fields;
@@ -65,11 +66,19 @@ void ImportBrokerFile(HoldingsTable &grid, const std::string &path, const Broker
     // The whole file is read and checked before the table is touched: a file
     // that cannot be read, that holds no line or whose lines do not fit the
     // positions must not cost the user the rows they have.
-    DecodedText text = ReadLineFileWithEncoding(path);
-    if (text.Encoding != TextEncoding::Utf16LE && text.Encoding != TextEncoding::Utf16BE)
-        ConvertShiftJisLines(text.Lines);
-    const int n = static_cast<int>(text.Lines.size());
-    std::vector<BrokerHolding> holdings = ReadHoldings(text.Lines, columns);
+    // The lines are views of the file's bytes, or of their conversion.
+    const FileBytes bytes = ReadFileBytes(path);
+    std::string converted;
+    TextEncoding encoding;
+    const std::string_view text = DecodeLineData(bytes.View(), converted, encoding);
+    LineViews lines;
+    lines.reserve(LineCountBound(text));
+    ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
+    LargeBytes decoded;
+    if (encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE)
+        ConvertShiftJisLines(lines, decoded);
+    const int n = static_cast<int>(lines.size());
+    std::vector<BrokerHolding> holdings = ReadHoldings(lines, columns);
 
     // A file without lines is refused here, before any row changes.
     grid.SetRowCount(n);

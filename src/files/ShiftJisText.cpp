@@ -51,28 +51,27 @@ class ShiftJisDecoder {
 
     bool IsOpen() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
-    // Decodes the line, replacing each byte that starts no CP932 character
-    // (or starts one that the line cuts off) with U+FFFD, and counts them.
-    std::string Decode(std::string_view bytes, std::size_t &undecodable) {
+    // Decodes the line into out, replacing each byte that starts no CP932
+    // character (or starts one that the line cuts off) with U+FFFD, and
+    // counts them. Returns the end of the text written; out must have room
+    // for three bytes per byte of the line, since a half-width katakana and a
+    // replaced byte each take one byte here and three in UTF-8, and no
+    // character grows more.
+    char *Decode(std::string_view bytes, char *out, std::size_t &undecodable) {
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        // A half-width katakana and a replaced byte each take one byte here
-        // and three in UTF-8; no character grows more.
-        std::string out(bytes.size() * 3, '\0');
         char *in = const_cast<char *>(bytes.data());
         std::size_t inLeft = bytes.size();
-        char *outPtr = out.data();
-        std::size_t outLeft = out.size();
-        while (iconv(cd_, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+        std::size_t outLeft = bytes.size() * 3;
+        while (iconv(cd_, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
             if (errno != EILSEQ && errno != EINVAL)
                 break;
-            outPtr += ReplacementCharacter.copy(outPtr, ReplacementCharacter.size());
+            out += ReplacementCharacter.copy(out, ReplacementCharacter.size());
             outLeft -= ReplacementCharacter.size();
             ++in;
             --inLeft;
             ++undecodable;
             iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         }
-        out.resize(outPtr - out.data());
         return out;
     }
 
@@ -82,20 +81,35 @@ class ShiftJisDecoder {
 
 } // namespace
 
-void ConvertShiftJisLines(LineList &lines) {
+void ConvertShiftJisLines(LineViews &lines, LargeBytes &storage) {
     std::size_t undecodableAsUtf8 = 0;
-    for (const std::string &line : lines)
+    std::size_t bytes = 0;
+    for (const std::string_view line : lines) {
         undecodableAsUtf8 += UndecodableUtf8Bytes(line);
+        bytes += line.size();
+    }
     if (undecodableAsUtf8 == 0)
         return;
     ShiftJisDecoder decoder;
     if (!decoder.IsOpen())
         return;
+    // Room for the largest text the lines can give, in one block; only what
+    // is written takes memory.
+    LargeBytes text(bytes * 3 + 1);
+    std::vector<std::size_t> ends;
+    ends.reserve(lines.size());
     std::size_t undecodableAsShiftJis = 0;
-    LineList converted;
-    converted.reserve(lines.size());
-    for (const std::string &line : lines)
-        converted.push_back(decoder.Decode(line, undecodableAsShiftJis));
-    if (undecodableAsShiftJis < undecodableAsUtf8)
-        lines = std::move(converted);
+    char *out = text.Data();
+    for (const std::string_view line : lines) {
+        out = decoder.Decode(line, out, undecodableAsShiftJis);
+        ends.push_back(static_cast<std::size_t>(out - text.Data()));
+    }
+    if (undecodableAsShiftJis >= undecodableAsUtf8)
+        return;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        lines[i] = std::string_view(text.Data() + start, ends[i] - start);
+        start = ends[i];
+    }
+    storage = std::move(text);
 }

@@ -1,6 +1,11 @@
 #pragma once
 
-#include "files/LineFile.h"
+#include <string_view>
+#include <vector>
+
+#include "table/LargeMemory.h"
+
+using LineViews = std::vector<std::string_view>;
 
 // The broker exports its holdings in Shift_JIS (as CP932), and such a file
 // may still hold a stray byte that no character set decodes. A file that is
@@ -8,5 +13,6 @@
 // leaves fewer undecodable bytes than reading it as UTF-8 does, each
 // undecodable byte becoming U+FFFD; otherwise it is left as it is. Line
 // breaks never occur inside a Shift_JIS character, so the lines can be
-// converted one by one.
-void ConvertShiftJisLines(LineList &lines);
+// converted one by one. Converted lines are views of the text kept in
+// storage, which must outlive them.
+void ConvertShiftJisLines(LineViews &lines, LargeBytes &storage);

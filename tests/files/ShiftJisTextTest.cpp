@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "files/LineFile.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,9 +24,10 @@ struct DecodingCase {
 class DecodingChoice : public testing::TestWithParam<DecodingCase> {};
 
 TEST_P(DecodingChoice, TakesTheReadingThatLeavesFewerUndecodableBytes) {
-    LineList lines = GetParam().Lines;
-    ConvertShiftJisLines(lines);
-    EXPECT_EQ(lines, GetParam().Expected);
+    LineViews lines(GetParam().Lines.begin(), GetParam().Lines.end());
+    LargeBytes storage;
+    ConvertShiftJisLines(lines, storage);
+    EXPECT_EQ(LineList(lines.begin(), lines.end()), GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
