@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "calc/NumberText.h"
@@ -44,13 +46,44 @@ void MergeSortRows(SortList &list, int s, int n, SortList &merged) {
     std::copy(merged.begin() + s, merged.begin() + s + n, list.begin() + s);
 }
 
+// A key without NaN as two integers that order as the number does: the
+// extended value's sign, exponent and significand, the bits of a negative
+// value turned over so that a larger magnitude comes lower. -0 reads as 0,
+// which it equals.
+struct OrderedEntry {
+    std::uint64_t Low;
+    std::uint16_t High;
+    int Row;
+};
+
+OrderedEntry OrderedKey(Extended key, int row) {
+    static_assert(std::numeric_limits<Extended>::digits == 64, "x87 extended keys");
+    if (key == 0)
+        key = 0;
+    unsigned char bytes[sizeof key];
+    std::memcpy(bytes, &key, sizeof key);
+    std::uint64_t significand;
+    std::uint16_t signAndExponent;
+    std::memcpy(&significand, bytes, sizeof significand);
+    std::memcpy(&signAndExponent, bytes + sizeof significand, sizeof signAndExponent);
+    const std::uint16_t exponent = signAndExponent & 0x7FFF;
+    if (signAndExponent & 0x8000)
+        return {~significand, static_cast<std::uint16_t>(0x7FFF - exponent), row};
+    return {significand, static_cast<std::uint16_t>(0x8000 | exponent), row};
+}
+
 // Without a NaN the keys are totally ordered, and the merge sort puts the
 // larger key first and equal keys in their old order: the one order that
 // comparing keys first and old positions second gives, which an in-place
-// sort reaches with no second list.
-void SortLargestFirst(SortList &list) {
-    std::sort(list.begin(), list.end(), [](const SortEntry &a, const SortEntry &b) {
-        return a.Key > b.Key || (a.Key == b.Key && a.Row < b.Row);
+// sort reaches with no second list. Integer keys make the list half the
+// size and each comparison cheap.
+void SortLargestFirst(LargeArray<OrderedEntry> &list) {
+    std::sort(list.begin(), list.end(), [](const OrderedEntry &a, const OrderedEntry &b) {
+        if (a.High != b.High)
+            return a.High > b.High;
+        if (a.Low != b.Low)
+            return a.Low > b.Low;
+        return a.Row < b.Row;
     });
 }
 
@@ -60,6 +93,26 @@ Extended SortKey(std::string_view text) {
     return ParseNumberOr(text, 0);
 }
 
+template <typename Entry> LargeArray<int> RowsInOrder(const LargeArray<Entry> &list) {
+    LargeArray<int> order;
+    order.reserve(list.size());
+    for (const Entry &entry : list)
+        order.push_back(entry.Row);
+    return order;
+}
+
+// The keys as they are, for the merge sort that places NaN keys.
+LargeArray<int> OrderWithNaN(const HoldingsTable &grid, int c) {
+    const int dataRows = grid.RowCount() - FixedRows;
+    SortList list;
+    list.reserve(dataRows);
+    for (int row = FixedRows; row < grid.RowCount(); ++row)
+        list.push_back({SortKey(grid.Cells(c, row)), row});
+    SortList merged(list.size());
+    MergeSortRows(list, 0, dataRows, merged);
+    return RowsInOrder(list);
+}
+
 } // namespace
 
 void SortGridByColumn(HoldingsTable &grid, int c) {
@@ -67,26 +120,23 @@ void SortGridByColumn(HoldingsTable &grid, int c) {
     const int dataRows = grid.RowCount() - FixedRows;
     if (dataRows < 1)
         return;
-    SortList list;
+    LargeArray<OrderedEntry> list;
     list.reserve(dataRows);
     bool anyNaN = false;
-    for (int row = FixedRows; row < grid.RowCount(); ++row) {
+    for (int row = FixedRows; row < grid.RowCount() && !anyNaN; ++row) {
         grid.PrefetchCell(c, row + PrefetchDistance);
         const Extended key = SortKey(grid.Cells(c, row));
-        anyNaN = anyNaN || std::isnan(key);
-        list.push_back({key, row});
-    }
-    if (anyNaN) {
-        SortList merged(list.size());
-        MergeSortRows(list, 0, dataRows, merged);
-    } else {
-        SortLargestFirst(list);
+        anyNaN = std::isnan(key);
+        list.push_back(OrderedKey(key, row));
     }
     // Only the order is sorted; the rows then move once each, in place.
-    LargeArray<int> order;
-    order.reserve(dataRows);
-    for (const SortEntry &entry : list)
-        order.push_back(entry.Row);
+    if (anyNaN) {
+        list = {};
+        grid.PermuteDataRows(OrderWithNaN(grid, c));
+        return;
+    }
+    SortLargestFirst(list);
+    const LargeArray<int> order = RowsInOrder(list);
     list = {};
     grid.PermuteDataRows(order);
 }

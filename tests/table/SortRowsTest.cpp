@@ -185,7 +185,9 @@ TEST(SortGridByColumn, MatchesTheLiteralMergeSortOnRandomKeys) {
 TEST(SortGridByColumn, MatchesTheLiteralMergeSortOnKeysWithoutNaN) {
     ExpectLiteralOrderOnRandomKeys({"inf", "-inf", "0", "-0", "1", "2", "1e400", "-1", "abc", "",
                                     "1,0", "5", "0.5", "1,000", "-1,5", "1e-4950",
-                                    "1.0000000000000000001", "1.0000000000000000002"},
+                                    "-1e-4950", "2e-4950", "-1e400", "-0.5", "1e4000",
+                                    "1.0000000000000000001", "1.0000000000000000002",
+                                    "-1.0000000000000000001", "-1.0000000000000000002"},
                                    200);
 }
 
