@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +22,9 @@ constexpr std::size_t HugePageSize = std::size_t{2} << 20;
 // Starts on a huge-page boundary, so that every whole huge page of the block
 // can be one.
 void *MapLarge(std::size_t bytes) {
+    // Unmapping works in whole pages.
+    const std::size_t pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    bytes = (bytes + pageSize - 1) / pageSize * pageSize;
     const std::size_t mapped = bytes + HugePageSize;
     char *start = static_cast<char *>(
         ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));

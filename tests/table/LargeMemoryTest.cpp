@@ -1,5 +1,8 @@
 #include "table/LargeArray.h"
 
+#include <fstream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +40,27 @@ TEST(LargeArrayTest, GrowsShrinksAndCopiesWithItsRecords) {
     LargeArray<int> moved(std::move(numbers));
     EXPECT_EQ(moved.size(), 20u);
     EXPECT_TRUE(numbers.empty());
+}
+
+std::size_t MappingCount() {
+    std::ifstream maps("/proc/self/maps");
+    std::size_t lines = 0;
+    for (std::string line; std::getline(maps, line);)
+        ++lines;
+    return lines;
+}
+
+// A block of any size goes back whole: nothing of its mapping stays behind,
+// however often blocks come and go.
+TEST(LargeBytesTest, FreeingLeavesNoMappingBehind) {
+    { LargeBytes warmUp(LargeBlockSize + 1); }
+    const std::size_t before = MappingCount();
+    for (std::size_t i = 0; i < 200; ++i) {
+        LargeBytes block(LargeBlockSize + i * 4099 + 1);
+        block.Data()[0] = 1;
+        block.Resize(3 * LargeBlockSize + i * 7);
+    }
+    EXPECT_EQ(MappingCount(), before);
 }
 
 } // namespace
