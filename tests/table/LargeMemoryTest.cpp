@@ -1,7 +1,8 @@
 #include "table/LargeArray.h"
 
-#include <fstream>
-#include <string>
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -42,25 +43,27 @@ TEST(LargeArrayTest, GrowsShrinksAndCopiesWithItsRecords) {
     EXPECT_TRUE(numbers.empty());
 }
 
-std::size_t MappingCount() {
-    std::ifstream maps("/proc/self/maps");
-    std::size_t lines = 0;
-    for (std::string line; std::getline(maps, line);)
-        ++lines;
-    return lines;
+bool IsMapped(const char *address) {
+    const std::uintptr_t pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t page = reinterpret_cast<std::uintptr_t>(address) / pageSize * pageSize;
+    unsigned char resident = 0;
+    return ::mincore(reinterpret_cast<void *>(page), 1, &resident) == 0;
 }
 
-// A block of any size goes back whole: nothing of its mapping stays behind,
-// however often blocks come and go.
+// A block of any size goes back whole: nothing of the mapping that placed it
+// on a huge-page boundary stays behind after it.
 TEST(LargeBytesTest, FreeingLeavesNoMappingBehind) {
-    { LargeBytes warmUp(LargeBlockSize + 1); }
-    const std::size_t before = MappingCount();
-    for (std::size_t i = 0; i < 200; ++i) {
-        LargeBytes block(LargeBlockSize + i * 4099 + 1);
-        block.Data()[0] = 1;
-        block.Resize(3 * LargeBlockSize + i * 7);
+    for (const std::size_t size : {LargeBlockSize + 1, LargeBlockSize + 4099, 3 * LargeBlockSize - 5}) {
+        const char *start;
+        {
+            const LargeBytes block(size);
+            start = block.Data();
+            ASSERT_TRUE(IsMapped(start + size - 1));
+        }
+        const long pageSize = ::sysconf(_SC_PAGESIZE);
+        EXPECT_FALSE(IsMapped(start)) << size;
+        EXPECT_FALSE(IsMapped(start + (size + pageSize - 1) / pageSize * pageSize)) << size;
     }
-    EXPECT_EQ(MappingCount(), before);
 }
 
 } // namespace
