@@ -153,17 +153,17 @@ void HoldingsTable::RotateRows(int first, int middle, int last) {
 }
 
 void HoldingsTable::PermuteDataRows(std::span<const int> order) {
-    // Follows each cycle of the permutation, holding one row aside, and marks
-    // the rows done by flipping their entry's sign in a copy of the order.
-    LargeArray<int> from(order);
-    for (int start = 0; start < static_cast<int>(from.size()); ++start) {
-        if (from[start] < 0)
+    // Follows each cycle of the permutation, holding one row aside; a bit a
+    // row marks the rows done, where a copy of the order would take 32.
+    std::vector<bool> done(order.size());
+    for (int start = 0; start < static_cast<int>(order.size()); ++start) {
+        if (done[start])
             continue;
         const RowSpans held = rows_[FixedRows + start];
         int target = start;
         for (;;) {
-            const int source = from[target] - FixedRows;
-            from[target] = -1;
+            const int source = order[target] - FixedRows;
+            done[target] = true;
             if (source == start) {
                 rows_[FixedRows + target] = held;
                 break;

@@ -21,7 +21,8 @@ template <typename T> class LargeArray {
     explicit LargeArray(std::size_t n) { resize(n); }
     explicit LargeArray(std::span<const T> items) {
         reserve(items.size());
-        std::memcpy(data(), items.data(), items.size_bytes());
+        if (!items.empty())
+            std::memcpy(data(), items.data(), items.size_bytes());
         size_ = items.size();
     }
     LargeArray(const LargeArray &other) : LargeArray(std::span<const T>(other.begin(), other.end())) {}
