@@ -1,4 +1,5 @@
 #include "calc/DigitString.h"
+#include "calc/BinaryDouble.h"
 
 #include <bit>
 #include <charconv>
@@ -18,14 +19,7 @@ int ParseExponent(const char *first, const char *last) {
 } // namespace
 
 DigitString ExactDigits(double magnitude) {
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
-    int exponent2 = -1074;
-    if (biased != 0) {
-        significand |= std::uint64_t{1} << 52;
-        exponent2 = biased - 1075;
-    }
+    const auto [significand, exponent2, biased] = SplitDouble(magnitude);
     // m * 2^e with m odd ends at the decimal place 10^e when e < 0 (m * 5^-e
     // is odd, so its last digit is not 0); integers keep their units digit.
     const int lowestPlace = std::min(exponent2 + std::countr_zero(significand), 0);

@@ -1,4 +1,5 @@
 #include "calc/FixedPlaces.h"
+#include "calc/BinaryDouble.h"
 
 #include <bit>
 
@@ -20,14 +21,7 @@ bool FixedPlaces(double magnitude, int decimals, std::uint64_t &kept) {
     if (!(magnitude < MagnitudeLimit) || decimals < 0 || decimals > MaxFixedPlacesDecimals) {
         return false;
     }
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
-    int exponent2 = -1074;
-    if (biased != 0) {
-        significand |= std::uint64_t{1} << 52;
-        exponent2 = biased - 1075;
-    }
+    const auto [significand, exponent2, biased] = SplitDouble(magnitude);
     // magnitude x 10^(decimals + 1) = scaled x 2^-shift, scaled < 2^63.
     const std::uint64_t scaled = significand * PowersOfTen[decimals + 1];
     const int shift = -exponent2;

@@ -1,4 +1,5 @@
 #include "calc/IntegerEvenDigits.h"
+#include "calc/BinaryDouble.h"
 
 #include <algorithm>
 #include <array>
@@ -151,14 +152,10 @@ void RoundWhole(Scaled scaled, int exponent, int k, RoundedDigits &digits) {
 } // namespace
 
 bool IntegerEvenDigits(double magnitude, int k, RoundedDigits &digits) {
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const auto [significand, exponent2, biased] = SplitDouble(magnitude);
     if (biased == 0 || biased == 0x7FF || k < MinEvenDigits || k > MaxEvenDigits) {
         return false;
     }
-    const std::uint64_t significand =
-        (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    const int exponent2 = biased - 1075;
     // The place of the leading digit is this estimate or the one above it:
     // 78913 / 2^18 is log10(2) to within 3e-7, and the shift rounds down.
     int exponent = ((52 + exponent2) * 78913) >> 18;
