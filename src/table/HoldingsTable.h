@@ -56,9 +56,6 @@ class HoldingsTable {
     const RowSpans &Spans(int row) const { return rows_[row]; }
     void CopyRow(int from, int to);
     void ClearRow(int row);
-    // Makes room for this many more bytes of cell text, so that filling a
-    // large table grows its store once.
-    void ReserveText(std::size_t bytes) { store_.Reserve(bytes); }
     // Bytes the cell texts take, overwritten ones not yet reclaimed included.
     std::size_t StoredTextBytes() const { return store_.Size(); }
 
