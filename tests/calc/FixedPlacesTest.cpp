@@ -13,30 +13,14 @@
 #include <random>
 #include <string>
 
+#include "FastPathCases.h"
+
 namespace {
 
 // The normal run compares this many doubles; set HARUVEST_FAST_PATH_CASES
 // (e.g. 50000000) for a long run by hand.
 long CaseCount() {
-    const char *text = std::getenv("HARUVEST_FAST_PATH_CASES");
-    return text != nullptr ? std::atol(text) : 1000000;
-}
-
-// What the digit path keeps, times 10^decimals.
-std::uint64_t KeptByDigits(double magnitude, int decimals) {
-    if (magnitude == 0) {
-        return 0;
-    }
-    RoundedDigits digits = ExactEvenDigits(magnitude, 21);
-    RoundUpward(digits, digits.Exponent + 1 + decimals);
-    std::uint64_t kept = 0;
-    for (int i = 0; i < digits.Length; ++i) {
-        kept = kept * 10 + static_cast<std::uint64_t>(digits.At(i) - '0');
-    }
-    for (int place = digits.Exponent - digits.Length + 1; place > -decimals; --place) {
-        kept *= 10;
-    }
-    return kept;
+    return ::CaseCount("HARUVEST_FAST_PATH_CASES", 1000000);
 }
 
 class Magnitudes {

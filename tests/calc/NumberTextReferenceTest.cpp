@@ -12,13 +12,14 @@
 #include <random>
 #include <string>
 
+#include "FastPathCases.h"
+
 namespace {
 
 // The normal run compares this many random cases per test; set
 // HARUVEST_REFERENCE_CASES (e.g. 1000000) for a long run by hand.
 long CaseCount() {
-    const char *text = std::getenv("HARUVEST_REFERENCE_CASES");
-    return text != nullptr ? std::atol(text) : 20000;
+    return ::CaseCount("HARUVEST_REFERENCE_CASES", 20000);
 }
 
 class RandomDoubles {

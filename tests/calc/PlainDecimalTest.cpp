@@ -11,13 +11,14 @@
 #include <random>
 #include <string>
 
+#include "FastPathCases.h"
+
 namespace {
 
 // The normal run compares this many texts; set HARUVEST_FAST_PATH_CASES
 // (e.g. 50000000) for a long run by hand.
 long CaseCount() {
-    const char *text = std::getenv("HARUVEST_FAST_PATH_CASES");
-    return text != nullptr ? std::atol(text) : 1000000;
+    return ::CaseCount("HARUVEST_FAST_PATH_CASES", 1000000);
 }
 
 class Texts {

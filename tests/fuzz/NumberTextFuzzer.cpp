@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "FastPathCases.h"
+
 namespace {
 
 bool SameValue(Extended a, Extended b) {
@@ -31,20 +33,6 @@ void Require(bool condition) {
 bool SameDigits(const RoundedDigits &a, const RoundedDigits &b) {
     return a.Length == b.Length && a.Exponent == b.Exponent &&
            std::memcmp(a.Digits.data(), b.Digits.data(), a.Length) == 0;
-}
-
-// What the fixed format keeps by the digit path, times 10^decimals.
-std::uint64_t KeptByDigits(double magnitude, int decimals) {
-    RoundedDigits digits = ExactEvenDigits(magnitude, 21);
-    RoundUpward(digits, digits.Exponent + 1 + decimals);
-    std::uint64_t kept = 0;
-    for (int i = 0; i < digits.Length; ++i) {
-        kept = kept * 10 + static_cast<std::uint64_t>(digits.At(i) - '0');
-    }
-    for (int place = digits.Exponent - digits.Length + 1; place > -decimals; --place) {
-        kept *= 10;
-    }
-    return kept;
 }
 
 void ReadText(std::string_view text) {
