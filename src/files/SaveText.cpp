@@ -61,22 +61,12 @@ void PutField(PieceBuffer &out, std::string_view field) {
     out.Put('"');
 }
 
-// After a sort the rows' texts lie all over the store; asking for the texts of
-// a row a few rows ahead keeps the walk from waiting on memory at every row.
-constexpr int PrefetchDistance = 8;
-
-void Prefetch(const HoldingsTable &grid, int row) {
-    if (row < grid.RowCount())
-        for (const CellSpan &span : grid.Spans(row))
-            __builtin_prefetch(grid.Text(span).data());
-}
-
 } // namespace
 
 void WriteSaveText(const HoldingsTable &grid, const TextSink &sink) {
     PieceBuffer out(sink);
     for (int row = 0; row < grid.RowCount(); ++row) {
-        Prefetch(grid, row + PrefetchDistance);
+        grid.PrefetchRow(row + HoldingsTable::PrefetchRows);
         bool first = true;
         for (const CellSpan &span : grid.Spans(row)) {
             if (!first)

@@ -43,12 +43,18 @@ class HoldingsTable {
     // Writes one cell; text may be another cell's text of this table.
     void SetCell(int col, int row, std::string_view text);
 
-    // Asks the processor to fetch a cell's text ahead of need: after a sort
-    // the texts of neighbouring rows lie far apart, and a walk down a column
-    // would otherwise wait for memory at every row.
+    // Asks the processor to fetch a cell's text, or a row's texts, ahead of
+    // need: after a sort the texts of neighbouring rows lie far apart, and a
+    // walk down the table would otherwise wait for memory at every row. A walk
+    // asks for the row PrefetchRows ahead of the one it is at.
+    static constexpr int PrefetchRows = 16;
     void PrefetchCell(int col, int row) const {
         if (row < RowCount())
-            __builtin_prefetch(store_.CString(rows_[row][col]), 1);
+            __builtin_prefetch(store_.CString(rows_[row][col]));
+    }
+    void PrefetchRow(int row) const {
+        for (int col = 0; col < ColCount; ++col)
+            PrefetchCell(col, row);
     }
 
     TableRow Rows(int row) const;

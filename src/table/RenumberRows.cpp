@@ -3,10 +3,9 @@
 #include <charconv>
 
 void RenumberRows(HoldingsTable &grid) {
-    constexpr int PrefetchDistance = 16;
     char digits[16];
     for (int row = FixedRows; row < grid.RowCount(); ++row) {
-        grid.PrefetchCell(0, row + PrefetchDistance);
+        grid.PrefetchCell(0, row + HoldingsTable::PrefetchRows);
         const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, row);
         grid.Cells(0, row) = std::string_view(digits, end.ptr - digits);
     }

@@ -116,7 +116,6 @@ LargeArray<int> OrderWithNaN(const HoldingsTable &grid, int c) {
 } // namespace
 
 void SortGridByColumn(HoldingsTable &grid, int c) {
-    constexpr int PrefetchDistance = 16;
     const int dataRows = grid.RowCount() - FixedRows;
     if (dataRows < 1)
         return;
@@ -124,7 +123,7 @@ void SortGridByColumn(HoldingsTable &grid, int c) {
     list.reserve(dataRows);
     bool anyNaN = false;
     for (int row = FixedRows; row < grid.RowCount() && !anyNaN; ++row) {
-        grid.PrefetchCell(c, row + PrefetchDistance);
+        grid.PrefetchCell(c, row + HoldingsTable::PrefetchRows);
         const Extended key = SortKey(grid.Cells(c, row));
         anyNaN = std::isnan(key);
         list.push_back(OrderedKey(key, row));
