@@ -1,5 +1,9 @@
 #include "app/HoldingsSave.h"
 
+#include <sys/stat.h>
+
+#include "files/BackupFolder.h"
+#include "files/FilePath.h"
 #include "files/HoldingsFile.h"
 #include "files/SaveTextDigest.h"
 
@@ -11,7 +15,29 @@ bool SaveNeedsConfirmation(const ProgramState &state) {
     return state.HoldingsFileNotLoaded;
 }
 
+bool HoldingsFileChangedElsewhere(const ProgramState &state) {
+    // A file that start-up could not load has a question of its own.
+    return !state.HoldingsFileNotLoaded && FileChangedSince(state.CsvPath, state.HoldingsFileVersion);
+}
+
+namespace {
+
+// The fingerprint of the holdings file's bytes, where the file is still the
+// one the table last loaded or saved.
+std::optional<TextFingerprintValue> KnownFingerprint(const ProgramState &state) {
+    struct stat info {};
+    if (!state.HoldingsFileVersion || ::stat(state.CsvPath.c_str(), &info) != 0 ||
+        IdentityOf(info) != state.HoldingsFileVersion->Identity)
+        return std::nullopt;
+    return state.HoldingsFileVersion->Fingerprint;
+}
+
+} // namespace
+
 void SaveHoldings(ProgramState &state, const HoldingsTable &grid) {
-    state.SavedTextDigest = SaveGridToCsv(grid, state.CsvPath);
+    BackupFolder backups(DirectoryPart(state.CsvPath) + "backup", "Dorvanta", ".csv");
+    const FileVersion saved = SaveGridToCsv(grid, state.CsvPath, &backups, KnownFingerprint(state));
+    state.SavedTextDigest = saved.Fingerprint;
+    state.HoldingsFileVersion = saved;
     state.HoldingsFileNotLoaded = false;
 }

@@ -11,7 +11,12 @@ bool HasUnsavedChanges(const ProgramState &state, const HoldingsTable &grid);
 // with content that start-up could not load.
 bool SaveNeedsConfirmation(const ProgramState &state);
 
-// Saves the table to the holdings file. Once the save has succeeded the
+// Whether a save must be confirmed first: another program has changed or
+// created the holdings file since the table last loaded or saved it.
+bool HoldingsFileChangedElsewhere(const ProgramState &state);
+
+// Saves the table to the holdings file, keeping the file it replaces in the
+// folder backup/ beside it. Once the save has succeeded the
 // table counts as saved, and the file as one that the table holds. Raises
 // what SaveGridToCsv raises, and then changes nothing of the state.
 void SaveHoldings(ProgramState &state, const HoldingsTable &grid);

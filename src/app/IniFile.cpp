@@ -15,6 +15,14 @@ bool FileIsMissing(const std::string &path) {
     return stat(path.c_str(), &info) != 0 && errno == ENOENT;
 }
 
+bool FileHolds(const std::string &path, std::string_view bytes) {
+    try {
+        return ReadFileBytes(path).View() == bytes;
+    } catch (const EFOpenError &) {
+        return false;
+    }
+}
+
 } // namespace
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
@@ -54,5 +62,11 @@ void TIniFile::SetInteger(std::string_view section, std::string_view key, std::i
 }
 
 void TIniFile::UpdateFile() {
-    WriteFileBytes(fileName_, EncodeLines(encoding_, content_.ToLines()));
+    // A file that already holds these bytes is left alone, so that closing
+    // never fails over settings that are on disk already, in a full or
+    // read-only folder for one.
+    const std::string bytes = EncodeLines(encoding_, content_.ToLines());
+    if (FileHolds(fileName_, bytes))
+        return;
+    WriteFileBytes(fileName_, bytes);
 }

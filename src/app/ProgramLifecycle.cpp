@@ -22,6 +22,15 @@ bool HoldsContent(const std::string &path) {
     return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && info.st_size > 0;
 }
 
+// An empty file loads as no table, but a save over it loses nothing: it is
+// the file that the table was started on, until another program writes it.
+std::optional<FileVersion> EmptyFileVersion(const std::string &path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0)
+        return std::nullopt;
+    return FileVersion{IdentityOf(info), TextFingerprint().Value()};
+}
+
 } // namespace
 
 std::string ExecutablePath() {
@@ -50,11 +59,12 @@ void StartUp(ProgramState &state, HoldingsTable &grid, const TextWidthMeasure &m
     // Until the load below succeeds the table holds nothing of the file; an
     // error on the way leaves the table as it was created.
     state.HoldingsFileNotLoaded = HoldsContent(state.CsvPath);
+    state.HoldingsFileVersion = EmptyFileVersion(state.CsvPath);
     state.SavedTextDigest = SaveTextDigest(grid);
     state.IniFile = std::make_unique<TIniFile>(state.IniPath);
     ReadColumnSettings(*state.IniFile, state.Columns);
     if (IsExistingNonDirectory(state.CsvPath)) {
-        LoadGridFromCsv(grid, state.CsvPath);
+        state.HoldingsFileVersion = LoadGridFromCsv(grid, state.CsvPath);
         state.HoldingsFileNotLoaded = false;
         AutoSizeGridColumns(grid, measure, digitsAlike);
     } else {

@@ -5,7 +5,7 @@
 
 #include "app/BrokerColumns.h"
 #include "app/IniFile.h"
-#include "files/TextFingerprint.h"
+#include "files/FileVersion.h"
 #include "table/AutoSizeGridColumns.h"
 #include "table/HoldingsTable.h"
 
@@ -22,6 +22,9 @@ struct ProgramState {
     // A holdings file with content exists that the table does not hold,
     // since start-up could not load it: a save would replace it unseen.
     bool HoldingsFileNotLoaded = false;
+    // The holdings file as the table last loaded or saved it; nothing while
+    // there was no file. A save that finds it otherwise asks first.
+    std::optional<FileVersion> HoldingsFileVersion;
 };
 
 // The path of the running executable as the system reports it, links

@@ -13,6 +13,11 @@ class FileDescriptor {
 
     bool IsOpen() const { return fd_ >= 0; }
     int Get() const { return fd_; }
+    // Takes another descriptor, closing the one held.
+    void Reset(int fd) {
+        Close();
+        fd_ = fd;
+    }
     void Close() {
         if (fd_ >= 0)
             ::close(fd_);

@@ -55,17 +55,25 @@ class ExistingFile {
     std::optional<struct stat> info_;
 };
 
-// Gives the new file the old one's owner, group and permissions; false where
-// the owner or group cannot be kept.
-bool TakeOverAttributes(int fd, const struct stat &old) {
+enum class Attributes { Taken, OwnerNotKept, Failed };
+
+// Gives the new file the old one's owner, group and permissions.
+Attributes TakeOverAttributes(int fd, const struct stat &old) {
     struct stat created {};
     if (::fstat(fd, &created) != 0)
-        return false;
+        return Attributes::Failed;
     if ((created.st_uid != old.st_uid || created.st_gid != old.st_gid) &&
         ::fchown(fd, old.st_uid, old.st_gid) != 0)
-        return false;
+        return Attributes::OwnerNotKept;
     // After the owner: changing it clears the set-user-ID and set-group-ID bits.
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
+    return ::fchmod(fd, old.st_mode & 07777) == 0 ? Attributes::Taken : Attributes::Failed;
+}
+
+// Only a directory that refuses new files makes a rename impossible; a full
+// disk, a full quota or no free inode would fail a write in place just the
+// same, after it had begun to overwrite the old bytes.
+bool DirectoryRefusesNewFiles(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
 }
 
 // The rename only becomes durable once the directory is on disk. Whatever
@@ -110,39 +118,57 @@ LargeBytes Gather(const TextPieces &text, std::size_t &size) {
     return bytes;
 }
 
-// Returns false, having written nothing, where a rename would not keep the
-// file as the user has it.
-bool ReplaceByRename(const std::string &path, const std::string &target,
-                     const std::optional<struct stat> &old, const TextPieces &text) {
-    if (old && old->st_nlink > 1)
-        return false;
+// Returns nothing, having written nothing, where a rename would not keep
+// the file as the user has it.
+std::optional<FileIdentity> ReplaceByRename(const std::string &path, const std::string &target,
+                                            const std::optional<struct stat> &old,
+                                            const TextPieces &text, OldContentKeeper *keeper) {
+    if (old && old->st_nlink - (keeper ? keeper->LinksKept(*old) : 0) > 1)
+        return std::nullopt;
     TemporaryFile temporary(path, target);
-    if (!temporary.IsOpen())
-        return false;
-    if (old && !TakeOverAttributes(temporary.Get(), *old))
-        return false;
+    if (!temporary.IsOpen()) {
+        if (DirectoryRefusesNewFiles(temporary.Error()))
+            return std::nullopt;
+        throw CreateError(path, temporary.Error());
+    }
+    if (old) {
+        switch (TakeOverAttributes(temporary.Get(), *old)) {
+        case Attributes::Taken:
+            break;
+        case Attributes::OwnerNotKept:
+            return std::nullopt;
+        case Attributes::Failed:
+            throw CreateError(path, errno);
+        }
+    }
     WritePieces(temporary.Get(), text);
-    if (::fsync(temporary.Get()) != 0 || !temporary.RenameOver(target))
+    struct stat written {};
+    if (::fsync(temporary.Get()) != 0 || ::fstat(temporary.Get(), &written) != 0)
+        throw WriteError();
+    if (old && keeper)
+        keeper->Keep({target, *old, nullptr});
+    if (!temporary.RenameOver(target))
         throw WriteError();
     SyncDirectory(target);
-    return true;
+    return IdentityOf(written);
 }
 
 } // namespace
 
-void WriteFileBytes(const std::string &path, std::string_view bytes) {
-    WriteFileBytes(path, [bytes](const TextSink &sink) { sink(bytes); });
+FileIdentity WriteFileBytes(const std::string &path, std::string_view bytes) {
+    return WriteFileBytes(path, [bytes](const TextSink &sink) { sink(bytes); });
 }
 
-void WriteFileBytes(const std::string &path, const TextPieces &text) {
+FileIdentity WriteFileBytes(const std::string &path, const TextPieces &text,
+                            OldContentKeeper *keeper) {
     const std::string target = FollowSymbolicLinks(path);
     ExistingFile existing(path, target);
-    if (ReplaceByRename(path, target, existing.Info(), text))
-        return;
+    if (const auto written = ReplaceByRename(path, target, existing.Info(), text, keeper))
+        return *written;
     // The in-place write takes the lock through a descriptor of its own,
     // which would conflict with the one held here.
     existing.ReleaseLock();
     std::size_t size = 0;
     const LargeBytes bytes = Gather(text, size);
-    WriteInPlace(path, target, std::string_view(bytes.Data(), size));
+    return WriteInPlace(path, target, std::string_view(bytes.Data(), size), keeper);
 }

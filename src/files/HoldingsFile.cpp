@@ -40,11 +40,31 @@ std::size_t LineEnd(const char *base, std::size_t p, std::size_t end) {
 }
 
 FileBytes BytesOf(std::string_view text) {
-    FileBytes bytes{LargeBytes(text.size() + 2), text.size()};
+    FileBytes bytes{LargeBytes(text.size() + 2), text.size(), {}};
     bytes.Block.Data()[0] = '\0';
     std::memcpy(bytes.Block.Data() + 1, text.data(), text.size());
     return bytes;
 }
+
+// Keeps the old file only when it differs from what replaces it: saving an
+// unchanged table again would otherwise push older versions out.
+class KeeperOfChangedContent : public OldContentKeeper {
+  public:
+    KeeperOfChangedContent(OldContentKeeper &keeper, std::optional<TextFingerprintValue> old,
+                           const TextFingerprint &written)
+        : keeper_(keeper), old_(old), written_(written) {}
+
+    nlink_t LinksKept(const struct stat &file) const override { return keeper_.LinksKept(file); }
+    void Keep(const OldContent &content) noexcept override {
+        if (!old_ || *old_ != written_.Value())
+            keeper_.Keep(content);
+    }
+
+  private:
+    OldContentKeeper &keeper_;
+    std::optional<TextFingerprintValue> old_;
+    const TextFingerprint &written_;
+};
 
 } // namespace
 
@@ -63,21 +83,33 @@ void ReplaceRowFromText(HoldingsTable &grid, int row, std::string_view text) {
         grid.SetCell(static_cast<int>(col), row, fields[col]);
 }
 
-TextFingerprintValue SaveGridToCsv(const HoldingsTable &grid, const std::string &path) {
+FileVersion SaveGridToCsv(const HoldingsTable &grid, const std::string &path,
+                          OldContentKeeper *keeper,
+                          std::optional<TextFingerprintValue> oldFingerprint) {
     // The file is fingerprinted as it is written, so that telling later
     // whether the table still matches it takes no second pass now.
     TextFingerprint fingerprint;
-    WriteFileBytes(path, [&](const TextSink &sink) {
-        WriteSaveText(grid, [&](std::string_view piece) {
-            fingerprint.Update(piece);
-            sink(piece);
-        });
-    });
-    return fingerprint.Value();
+    std::optional<KeeperOfChangedContent> changedOnly;
+    if (keeper)
+        changedOnly.emplace(*keeper, oldFingerprint, fingerprint);
+    const FileIdentity written = WriteFileBytes(
+        path,
+        [&](const TextSink &sink) {
+            WriteSaveText(grid, [&](std::string_view piece) {
+                fingerprint.Update(piece);
+                sink(piece);
+            });
+        },
+        changedOnly ? &*changedOnly : nullptr);
+    return {written, fingerprint.Value()};
 }
 
-void LoadGridFromCsv(HoldingsTable &grid, const std::string &path) {
+FileVersion LoadGridFromCsv(HoldingsTable &grid, const std::string &path) {
     FileBytes bytes = ReadFileBytes(path);
+    // Before the cells are cut from the bytes, which ends each with a NUL.
+    TextFingerprint fingerprint;
+    fingerprint.Update(bytes.View());
+    const FileVersion read{bytes.Identity, fingerprint.Value()};
     std::string converted;
     TextEncoding encoding;
     const std::string_view decoded = DecodeLineData(bytes.View(), converted, encoding);
@@ -113,4 +145,5 @@ void LoadGridFromCsv(HoldingsTable &grid, const std::string &path) {
         p = next;
     }
     grid.LoadRows(std::move(text), std::move(rows));
+    return read;
 }

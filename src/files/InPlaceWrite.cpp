@@ -11,56 +11,92 @@
 #include "files/FileLock.h"
 #include "files/FileWrite.h"
 #include "files/RegularFile.h"
+#include "table/LargeMemory.h"
 
 namespace {
 
-// Claims disk space for the whole new content while the old content is still
-// whole, so that a full disk or a file-size limit fails the save before any
-// old byte is lost. Many file systems cannot reserve space (ext2, most
-// network and FUSE mounts); whatever the reason the reservation fails, other
-// than no space or a too large file, the part of the new content beyond the
-// old end is written first instead: it needs every new block, and rewriting
-// the old blocks afterwards needs none.
-// On failure the file is cut back to its old length, its old bytes unchanged.
-// Returns how many leading bytes are still to be written.
-size_t ReserveNewLength(int fd, std::string_view bytes) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        throw WriteError();
-    const off_t oldLength = info.st_size;
-    const off_t newLength = static_cast<off_t>(bytes.size());
-    if (newLength == 0)
-        return 0;
+// The file's bytes as they stand before the save.
+struct OldBytes {
+    LargeBytes Block;
+    off_t Size = 0;
+
+    std::string_view View() const { return {Block.Data(), static_cast<std::size_t>(Size)}; }
+};
+
+OldBytes ReadOldBytes(const std::string &path, int fd, const struct stat &info) {
+    OldBytes old{LargeBytes(static_cast<std::size_t>(info.st_size) + 1), info.st_size};
+    off_t done = 0;
+    while (done < old.Size) {
+        const ssize_t got = ::pread(fd, old.Block.Data() + done, static_cast<std::size_t>(old.Size - done), done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw CreateError(path, errno);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    // A file that shrank meanwhile is kept as far as it still goes.
+    old.Size = done;
+    return old;
+}
+
+// Claims the disk space of the whole new content without changing the
+// file's size, so that a full disk or a file-size limit fails the save before
+// any old byte is touched, and a crash right after leaves no padding. Many
+// file systems cannot reserve space (ext2, most network and FUSE mounts);
+// the write then goes on unreserved, as its failure puts the old bytes back.
+void ReserveSpace(int fd, off_t length) {
+    if (length == 0)
+        return;
     int result;
     do
-        result = ::fallocate(fd, 0, 0, newLength);
+        result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length);
     while (result != 0 && errno == EINTR);
-    if (result == 0)
-        return bytes.size();
-    if (errno != ENOSPC && errno != EFBIG) {
-        if (newLength <= oldLength)
-            return bytes.size();
-        if (WriteAllAt(fd, bytes.substr(static_cast<size_t>(oldLength)), oldLength))
-            return static_cast<size_t>(oldLength);
-    }
-    if (::fstat(fd, &info) == 0 && info.st_size != oldLength)
-        static_cast<void>(::ftruncate(fd, oldLength));
-    throw WriteError();
+    if (result != 0 && (errno == ENOSPC || errno == EFBIG || errno == EDQUOT))
+        throw WriteError();
+}
+
+// Overwriting the old bytes needs no block that they did not already have,
+// so putting them back works on a disk that the new bytes have just filled.
+void PutBack(int fd, const OldBytes &old) {
+    if (old.Block.Data() == nullptr)
+        return;
+    static_cast<void>(WriteAllAt(fd, old.View(), 0));
+    static_cast<void>(::ftruncate(fd, old.Size));
+    static_cast<void>(::fsync(fd));
 }
 
 } // namespace
 
-void WriteInPlace(const std::string &path, const std::string &target, std::string_view bytes) {
-    // No O_TRUNC: the old content must survive until the new one is sure to
-    // fit, and the file stays the same file with its links and permissions.
-    const FileDescriptor file(OpenRegularFile(target, O_WRONLY | O_CREAT));
-    if (!file.IsOpen() || LockConflicts(file.Get(), LOCK_EX))
+FileIdentity WriteInPlace(const std::string &path, const std::string &target,
+                          std::string_view bytes, OldContentKeeper *keeper) {
+    // No O_TRUNC: the old content must survive until the new one is on disk,
+    // and the file stays the same file with its links and permissions. A file
+    // that the user may write but not read is still saved, but its old bytes
+    // cannot be read to be put back.
+    bool readable = true;
+    FileDescriptor file(OpenRegularFile(target, O_RDWR | O_CREAT));
+    if (!file.IsOpen() && errno == EACCES) {
+        readable = false;
+        file.Reset(OpenRegularFile(target, O_WRONLY));
+        if (!file.IsOpen())
+            errno = EACCES;
+    }
+    struct stat info {};
+    if (!file.IsOpen() || LockConflicts(file.Get(), LOCK_EX) || ::fstat(file.Get(), &info) != 0)
         throw CreateError(path, errno);
-    const size_t headLength = ReserveNewLength(file.Get(), bytes);
-    if (!WriteAllAt(file.Get(), bytes.substr(0, headLength), 0))
+    const OldBytes old = readable ? ReadOldBytes(path, file.Get(), info) : OldBytes{};
+    if (keeper && old.Size > 0) {
+        const std::string_view oldView = old.View();
+        keeper->Keep({target, info, &oldView});
+    }
+    const off_t length = static_cast<off_t>(bytes.size());
+    ReserveSpace(file.Get(), length);
+    if (!WriteAllAt(file.Get(), bytes, 0) || ::ftruncate(file.Get(), length) != 0 ||
+        ::fsync(file.Get()) != 0 || ::fstat(file.Get(), &info) != 0) {
+        PutBack(file.Get(), old);
         throw WriteError();
-    if (::ftruncate(file.Get(), static_cast<off_t>(bytes.size())) != 0)
-        throw WriteError();
-    if (::fsync(file.Get()) != 0)
-        throw WriteError();
+    }
+    return IdentityOf(info);
 }

@@ -3,10 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include "files/FileIdentity.h"
+#include "files/OldContentKeeper.h"
+
 // Writes the bytes over the file itself, keeping it the same file with its
 // links, owner and permissions; creates it when it does not exist. Used only
-// where a rename cannot keep the file as the user has it. A crash part way
-// leaves a mixed file, but a full disk or a file-size limit fails the write
-// before any old byte is lost.
-// Raises EFCreateError (naming path) and EWriteError.
-void WriteInPlace(const std::string &path, const std::string &target, std::string_view bytes);
+// where a rename cannot keep the file as the user has it. The old bytes are
+// read first and put back when any step of the write fails, so a failed save
+// leaves exactly the old file; only a crash part way can leave a mix.
+// The keeper, where given, is handed the old bytes before they are overwritten.
+// Returns the file as written. Raises EFCreateError (naming path) and EWriteError.
+FileIdentity WriteInPlace(const std::string &path, const std::string &target,
+                          std::string_view bytes, OldContentKeeper *keeper = nullptr);

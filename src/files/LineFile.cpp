@@ -30,7 +30,7 @@ FileBytes ReadWholeFile(const std::string &path, int fd) {
     // A quarter more is left for the texts a table loaded from the bytes
     // gains later; room never written takes no memory.
     const size_t size = static_cast<size_t>(info.st_size);
-    FileBytes data{LargeBytes(size + size / 4 + 3), 0};
+    FileBytes data{LargeBytes(size + size / 4 + 3), 0, {}};
     data.Block.Data()[0] = '\0';
     for (;;) {
         const size_t used = 1 + data.Size;
@@ -46,6 +46,9 @@ FileBytes ReadWholeFile(const std::string &path, int fd) {
             break;
         data.Size += static_cast<size_t>(got);
     }
+    if (::fstat(fd, &info) != 0)
+        throw OpenError(path, errno);
+    data.Identity = IdentityOf(info);
     return data;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/FileIdentity.h"
 #include "table/LargeMemory.h"
 
 using LineList = std::vector<std::string>;
@@ -28,6 +29,8 @@ DecodedText ReadLineFileWithEncoding(const std::string &path);
 struct FileBytes {
     LargeBytes Block;
     std::size_t Size = 0;
+    // The file as it stood once its bytes had been read.
+    FileIdentity Identity;
 
     std::string_view View() const { return {Block.Data() + 1, Size}; }
 };

@@ -27,7 +27,9 @@ enum class Leftover { Removed, Held, Kept };
 
 // A leftover is removed only while this process holds its lock and the name
 // still names it: a save in progress holds the lock, and a file that was
-// renamed into place meanwhile no longer has the name.
+// renamed into place meanwhile no longer has the name. A leftover that is
+// kept leaves errno telling why: the directory's refusal where it refused,
+// EEXIST where the name holds something that is not a leftover.
 Leftover RemoveLeftover(const std::string &name) {
     const FileDescriptor file(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file.IsOpen())
@@ -36,8 +38,10 @@ Leftover RemoveLeftover(const std::string &name) {
         return Leftover::Held;
     struct stat opened {};
     struct stat named {};
-    if (::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode))
+    if (::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        errno = EEXIST;
         return Leftover::Kept;
+    }
     if (::lstat(name.c_str(), &named) == 0 && SameFile(opened, named) &&
         ::unlink(name.c_str()) != 0)
         return Leftover::Kept;
@@ -66,14 +70,17 @@ TemporaryFile::TemporaryFile(const std::string &path, const std::string &target)
             fd_ = fd;
             return;
         }
-        if (errno != EEXIST)
+        if (errno != EEXIST) {
+            error_ = errno;
             return;
+        }
         switch (RemoveLeftover(name_)) {
         case Leftover::Removed:
             continue;
         case Leftover::Held:
             throw CreateError(path, EAGAIN);
         case Leftover::Kept:
+            error_ = errno;
             return;
         }
     }

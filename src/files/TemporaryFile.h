@@ -14,7 +14,8 @@
 class TemporaryFile {
   public:
     // Creates the file beside target, removing a leftover that no save holds.
-    // When the directory does not take the new file, IsOpen() is false.
+    // When the directory does not take the new file, IsOpen() is false and
+    // Error() tells why.
     // Raises EFCreateError (naming path) when another save holds the file.
     TemporaryFile(const std::string &path, const std::string &target);
     ~TemporaryFile();
@@ -22,6 +23,7 @@ class TemporaryFile {
     TemporaryFile &operator=(const TemporaryFile &) = delete;
 
     bool IsOpen() const { return fd_ >= 0; }
+    int Error() const { return error_; }
     int Get() const { return fd_; }
 
     // Renames the file over target; false with errno set when that failed.
@@ -31,5 +33,6 @@ class TemporaryFile {
   private:
     std::string name_;
     int fd_ = -1;
+    int error_ = 0;
     bool renamed_ = false;
 };

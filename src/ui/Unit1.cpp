@@ -19,6 +19,8 @@ namespace {
 const char *const UnsavedChangesQuestion = "変更が保存されていません。保存しますか？";
 const char *const OverwriteUnloadedFileQuestion =
     "Dorvanta.csvを読み込めなかったため、保存すると元の内容が失われます。上書きしますか？";
+const char *const OverwriteChangedFileQuestion =
+    "Dorvanta.csvは他のプログラムで変更されています。上書きしますか？";
 
 } // namespace
 
@@ -187,6 +189,9 @@ void TForm1::FormClose() {
 
 bool TForm1::SaveAskingFirst() {
     if (SaveNeedsConfirmation(state_) && !dialogs_.ConfirmDefaultNo(OverwriteUnloadedFileQuestion))
+        return false;
+    if (HoldingsFileChangedElsewhere(state_) &&
+        !dialogs_.ConfirmDefaultNo(OverwriteChangedFileQuestion))
         return false;
     SaveHoldings(state_, table_);
     return true;

@@ -52,7 +52,8 @@ class TForm1 : public Gtk::Window {
     bool RunHandler(const std::function<void()> &handler);
     void ShowException(const std::string &message);
     // Saves, asking first when the save would replace a holdings file that
-    // start-up could not load; false when the user declined.
+    // start-up could not load or that another program has changed; false
+    // when the user declined.
     bool SaveAskingFirst();
     // An error that left a handler of the grid or of any other widget.
     void ShowFailure(const std::string &message);

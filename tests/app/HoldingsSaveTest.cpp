@@ -1,7 +1,10 @@
 #include "app/HoldingsSave.h"
 
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,79 @@ TEST_F(HoldingsSaveTest, AFailedSaveChangesNothing) {
     EXPECT_TRUE(SaveNeedsConfirmation(state_));
     EXPECT_TRUE(HasUnsavedChanges(state_, grid_));
     EXPECT_EQ(ReadBytes(CsvPath()), Holdings);
+}
+
+// What another program does to the holdings file between start-up (with or
+// without a file) and the next save.
+struct OtherProgramCase {
+    std::string Name;
+    bool FileAtStart;
+    std::function<void(const std::string &)> Act;
+    bool Changed;
+};
+
+class ChangeByAnotherProgram : public HoldingsSaveTest,
+                               public testing::WithParamInterface<OtherProgramCase> {};
+
+void SetModifiedTime(const std::string &path, std::time_t seconds) {
+    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST_P(ChangeByAnotherProgram, IsNoticedBeforeTheSaveAndOnlyThen) {
+    const OtherProgramCase c = GetParam();
+    if (c.FileAtStart)
+        WriteBytes(CsvPath(), Holdings);
+    Start();
+    EXPECT_FALSE(HoldingsFileChangedElsewhere(state_));
+    c.Act(CsvPath());
+    EXPECT_EQ(HoldingsFileChangedElsewhere(state_), c.Changed);
+    // Once saved, the file is this table's again.
+    SaveHoldings(state_, grid_);
+    EXPECT_FALSE(HoldingsFileChangedElsewhere(state_));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Acts, ChangeByAnotherProgram,
+    testing::Values(
+        OtherProgramCase{"NothingDone", true, [](const std::string &) {}, false},
+        OtherProgramCase{"EditorReplacesIt", true,
+                         [](const std::string &p) {
+                             WriteBytes(p + ".new", ",銘柄No,銘柄\n1,9999,別物\n");
+                             std::filesystem::rename(p + ".new", p);
+                         },
+                         true},
+        OtherProgramCase{"AnotherWindowAppends", true,
+                         [](const std::string &p) {
+                             std::ofstream(p, std::ios::app) << "2,5678,例\n";
+                         },
+                         true},
+        OtherProgramCase{"OnlyTouched", true,
+                         [](const std::string &p) { SetModifiedTime(p, 1000000000); }, false},
+        OtherProgramCase{"CopiedBackUnchanged", true,
+                         [](const std::string &p) {
+                             const std::string bytes = ReadBytes(p);
+                             std::filesystem::remove(p);
+                             WriteBytes(p, bytes);
+                         },
+                         false},
+        OtherProgramCase{"Deleted", true,
+                         [](const std::string &p) { std::filesystem::remove(p); }, false},
+        OtherProgramCase{"CreatedWhereThereWasNone", false,
+                         [](const std::string &p) { WriteBytes(p, Holdings); }, true},
+        OtherProgramCase{"CreatedEmpty", false, [](const std::string &p) { WriteBytes(p, ""); },
+                         true}),
+    [](const testing::TestParamInfo<OtherProgramCase> &info) { return info.param.Name; });
+
+TEST_F(HoldingsSaveTest, EachSaveKeepsTheFileItReplacesInTheBackupFolder) {
+    WriteBytes(CsvPath(), Holdings);
+    Start();
+    grid_.Cells(2, 1) = "変更";
+    SaveHoldings(state_, grid_);
+    SaveHoldings(state_, grid_);
+    const std::vector<std::string> kept = FileNamesIn(dir_.File("backup"));
+    ASSERT_EQ(kept.size(), 1u) << "an unchanged table was kept again";
+    EXPECT_EQ(ReadBytes(dir_.File("backup/" + kept[0])), Holdings);
 }
 
 } // namespace

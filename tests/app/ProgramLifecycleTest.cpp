@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "HeldLock.h"
+#include "ScratchFileSystem.h"
 #include "SettingsFileTexts.h"
 #include "TempDir.h"
 #include "app/ProgramLifecycle.h"
@@ -180,6 +181,42 @@ TEST_F(ProgramLifecycleTest, CloseInAReadOnlyDirectoryFailsEveryTime) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+// On a read-only file system the close can write nothing, even as root; a
+// settings file that already holds what the close writes needs no write.
+struct ReadOnlyCloseCase {
+    std::string Name;
+    std::string Settings;
+    bool Closes;
+};
+
+class CloseOnReadOnlyFileSystem : public testing::TestWithParam<ReadOnlyCloseCase> {};
+
+TEST_P(CloseOnReadOnlyFileSystem, FailsOnlyWhenTheSettingsWouldChange) {
+    std::string whyNot;
+    const auto fs = ScratchFileSystem::Mount(ScratchFileSystem::Kind::Tmpfs, 1 << 20, whyNot);
+    if (!fs)
+        GTEST_SKIP() << whyNot;
+    WriteBytes(fs->File("Haruvest.ini"), GetParam().Settings);
+    WriteBytes(fs->File("Dorvanta.csv"), ",銘柄No\n");
+    ASSERT_TRUE(fs->MakeReadOnly());
+    ProgramState state;
+    HoldingsTable grid;
+    StartUp(state, grid, TenPixelsPerByte, fs->Directory());
+    if (GetParam().Closes) {
+        EXPECT_NO_THROW(ShutDown(state));
+    } else {
+        EXPECT_THROW(ShutDown(state), EFCreateError);
+    }
+    EXPECT_EQ(ReadBytes(fs->File("Haruvest.ini")), GetParam().Settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, CloseOnReadOnlyFileSystem,
+    testing::Values(ReadOnlyCloseCase{"AsTheCloseWritesThem", DefaultSettingsText, true},
+                    ReadOnlyCloseCase{"WithAKeyMissing", "[SBI]\n銘柄No=4\n", false},
+                    ReadOnlyCloseCase{"WithBlanksAroundEquals", "[SBI]\n銘柄No = 4\n銘柄=5\n保有株数=8\n取得単価=10\n予想1株配当=35\n", false}),
+    [](const testing::TestParamInfo<ReadOnlyCloseCase> &info) { return info.param.Name; });
 
 TEST(ProgramDirectoryTest, IsTheResolvedDirectoryOfThisExecutable) {
     const std::filesystem::path executable = std::filesystem::canonical("/proc/self/exe");

@@ -197,13 +197,24 @@ class Program:
         with open(self.path(name), "rb") as f:
             return f.read().decode()
 
+    def second_copy(self):
+        """Another run of the same program in the same directory, as when the
+        user starts it twice."""
+        other = Program.__new__(Program)
+        other.__dict__.update(self.__dict__)
+        other.process = None
+        other.window = None
+        other.log_name = "stderr-2.log"
+        self.__dict__.setdefault("others", []).append(other)
+        return other
+
     def start(self, cwd=None, executable=None, file_size_limit=None):
         command = [executable or self.binary]
         if self.as_nobody:
             self.prepare_for_nobody()
             command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
                        *command]
-        self.log = open(os.path.join(self.root, "stderr.log"), "w+")
+        self.log = open(os.path.join(self.root, getattr(self, "log_name", "stderr.log")), "w+")
         def limit_file_size():
             resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
 
@@ -237,7 +248,7 @@ class Program:
         window being destroyed reports an X error and is asked again, so that
         an empty answer always means no window."""
         def search():
-            answer = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+            answer = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
                                      str(self.process.pid), "--name", "."],
                                     capture_output=True, text=True, timeout=TIMEOUT)
             # Exit status 1 with nothing said is xdotool's "none found".
@@ -320,6 +331,10 @@ class Program:
         self.log.close()
 
     def finish(self):
+        for other in getattr(self, "others", []):
+            if other.process and other.process.poll() is None:
+                other.process.kill()
+                other.process.wait()
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
@@ -763,11 +778,17 @@ def case_crash_during_save(program):
 
     def save_until_writing(old_mtime):
         """Presses Save and returns as soon as the file system shows the
-        save writing: a new hidden file, or the file itself changed."""
+        save writing: a new hidden file, or the file itself changed. The old
+        text put back differs from what the window saved last, so the save
+        asks first whether to overwrite it: Yes."""
         program.click_button("save")
         end = time.monotonic() + 60
+        asked = False
         while not (os.path.exists(hidden) or os.stat(csv).st_mtime_ns != old_mtime):
             check(time.monotonic() < end, "the save to start writing")
+            if not asked and program.windows("Confirmation"):
+                program.key(program.windows("Confirmation")[0], "Tab", "Return")
+                asked = True
 
     def read_csv():
         with open(csv, "rb") as f:
@@ -855,6 +876,70 @@ def case_full_disk_on_save(program):
     program.wait_file("Dorvanta.csv", CALCULATED)
     program.close()
     check(program.wait_exit() == 0, "exit status 0")
+
+
+def case_two_windows(program):
+    """Two windows on one folder. The first saves an edit; the second's save
+    then asks before it overwrites that: No, the default, writes nothing and
+    keeps the window with its edit, also when asked at close; Yes overwrites,
+    and the first save's file is kept in backup/."""
+    first = program
+    start_loaded(first, keep_file=True)
+    second = program.second_copy()
+    start_loaded(second, keep_file=True)
+
+    # Both windows stand in the middle of the screen, the second on top; the
+    # one not in use is taken off the screen while the other is used.
+    second.click_cell(2, 2)
+    second.type(second.window, "B")
+    xdotool("windowunmap", "--sync", second.window)
+
+    first.click_cell(2, 1)
+    first.type(first.window, "A")
+    first.click_button("save")
+    by_first = THREE_ROWS.replace("3,1111,甲,", "3,1111,A,")
+    first.wait_file("Dorvanta.csv", by_first)
+    xdotool("windowunmap", "--sync", first.window)
+    xdotool("windowmap", "--sync", second.window)
+
+    second.click_button("save")
+    question = second.wait_window("Confirmation")
+    second.key(question, "Return")
+    wait_until("the question to close", lambda: not second.windows("Confirmation"))
+    check(first.read("Dorvanta.csv") == by_first, "the first window's save untouched")
+
+    second.close()
+    question = second.wait_window("Confirmation")
+    second.key(question, "Return")  # 保存
+    question = wait_until("the question about the other program's change",
+                          lambda: second.windows("Confirmation"))[0]
+    second.key(question, "Return")  # No
+    wait_until("the question to close", lambda: not second.windows("Confirmation"))
+    check(second.windows("Haruvest") == [second.window], "the second window stays open")
+    check(first.read("Dorvanta.csv") == by_first, "the first window's save untouched")
+
+    second.click_button("save")
+    question = second.wait_window("Confirmation")
+    second.key(question, "Tab", "Return")  # Yes
+    by_second = THREE_ROWS.replace("1,2222,乙,", "1,2222,B,")
+    second.wait_file("Dorvanta.csv", by_second)
+    kept = sorted(os.listdir(first.path("backup")),
+                  key=lambda name: os.path.getmtime(first.path("backup/" + name)))
+    check([first.read("backup/" + name) for name in kept] == [THREE_ROWS, by_first],
+          f"the replaced files kept in backup/: {kept}")
+    second.close()
+    check(second.wait_exit() == 0, "the second window ends")
+    second.log.close()
+
+
+def case_settings_unchanged_in_read_only_directory(program):
+    """In a directory the user may not write, a settings file that already
+    holds what the close writes lets the window close."""
+    program.start()
+    program.wait_main_window()
+    program.close()
+    check(program.wait_exit() == 0, "exit status 0")
+    check(program.read("Haruvest.ini") == DEFAULT_INI, "the settings file as it was")
 
 
 def edit_then_close(program):
@@ -972,6 +1057,10 @@ CASES = {
                                 {"files": {"Dorvanta.csv": THREE_ROWS}}),
     "locked_at_start": (case_locked_at_start, {"files": {"Dorvanta.csv": THREE_ROWS}}),
     "close_save": (case_close_save, {"files": {"Dorvanta.csv": THREE_ROWS}}),
+    "two_windows": (case_two_windows, {"files": {"Dorvanta.csv": THREE_ROWS}}),
+    "settings_unchanged_in_read_only_directory": (
+        case_settings_unchanged_in_read_only_directory,
+        {"files": {"Haruvest.ini": DEFAULT_INI, "Dorvanta.csv": THREE_ROWS}, "as_nobody": True}),
     "close_dont_save": (case_close_dont_save, {"files": {"Dorvanta.csv": THREE_ROWS}}),
     "close_cancel": (case_close_cancel, {"files": {"Dorvanta.csv": THREE_ROWS}}),
     "close_after_undone_edit": (case_close_after_undone_edit,

@@ -124,6 +124,25 @@ TEST_P(FullDiskTest, SaveFailsAndKeepsTheOldBytes) {
 
 INSTANTIATE_TEST_SUITE_P(NewFileOrInPlace, FullDiskTest, testing::Bool());
 
+// Without a free inode the hidden file cannot be made. Writing over the file
+// in place instead would put the old bytes at risk for a failure that has
+// nothing to do with how the user keeps the file: the save fails, untouched.
+TEST(NoFreeInodeTest, SaveFailsWithoutTouchingTheFile) {
+    std::string whyNot;
+    const auto fs = ScratchFileSystem::Mount(ScratchFileSystem::Kind::Tmpfs, 1 << 20, whyNot, "nr_inodes=16");
+    if (!fs)
+        GTEST_SKIP() << whyNot;
+    const std::string path = fs->File("Dorvanta.csv");
+    WriteBytes(path, "old\n");
+    const ino_t inode = StatOf(path).st_ino;
+    fs->FillInodes();
+
+    EXPECT_EQ(OutcomeOf([&] { WriteFileBytes(path, "new\n"); }),
+              "EFCreateError: Unable to create file \"" + path + "\": No space left on device");
+    EXPECT_EQ(ReadBytes(path), "old\n");
+    EXPECT_EQ(StatOf(path).st_ino, inode);
+}
+
 // ext2 cannot reserve space for a file; the save must not depend on it,
 // neither where it writes a new file nor where it writes in place.
 struct NoReservationCase {

@@ -62,7 +62,7 @@ TEST_F(SaveTextDigestTest, LargeTextsArriveWholeByEitherWayOfWriting) {
         if (hardLinked) {
             ASSERT_EQ(::link(path.c_str(), dir.File("link.csv").c_str()), 0);
         }
-        EXPECT_EQ(SaveGridToCsv(grid, path), DigestOfBytes(expected));
+        EXPECT_EQ(SaveGridToCsv(grid, path).Fingerprint, DigestOfBytes(expected));
         EXPECT_TRUE(ReadBytes(path) == expected);
         EXPECT_EQ(SaveTextDigest(grid), DigestOfBytes(expected));
     }

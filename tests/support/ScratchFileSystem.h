@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,12 +21,15 @@ class ScratchFileSystem {
   public:
     enum class Kind { Tmpfs, Ext2 };
 
-    static std::unique_ptr<ScratchFileSystem> Mount(Kind kind, size_t bytes, std::string &whyNot) {
+    // tmpfsOptions: further mount options of a tmpfs, such as "nr_inodes=8".
+    static std::unique_ptr<ScratchFileSystem> Mount(Kind kind, size_t bytes, std::string &whyNot,
+                                                    const std::string &tmpfsOptions = "") {
         auto fs = std::unique_ptr<ScratchFileSystem>(new ScratchFileSystem);
         fs->mountPoint_ = fs->dir_.File("mnt");
         std::filesystem::create_directory(fs->mountPoint_);
         if (kind == Kind::Tmpfs) {
-            const std::string options = "size=" + std::to_string(bytes);
+            const std::string options =
+                "size=" + std::to_string(bytes) + (tmpfsOptions.empty() ? "" : "," + tmpfsOptions);
             if (::mount("tmpfs", fs->mountPoint_.c_str(), "tmpfs", 0, options.c_str()) != 0) {
                 whyNot = "cannot mount tmpfs: " + std::string(std::strerror(errno));
                 return nullptr;
@@ -55,6 +59,13 @@ class ScratchFileSystem {
     ScratchFileSystem &operator=(const ScratchFileSystem &) = delete;
 
     std::string File(const std::string &name) const { return mountPoint_ + "/" + name; }
+    // The directory, ending in '/'.
+    std::string Directory() const { return mountPoint_ + "/"; }
+
+    // From now on nothing on it may change, not even for root.
+    bool MakeReadOnly() const {
+        return ::mount(nullptr, mountPoint_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
 
     // Writes a filler file until the file system has no block left.
     void Fill() const {
@@ -63,6 +74,16 @@ class ScratchFileSystem {
         const std::string block(4096, 'f');
         while (out.write(block.data(), static_cast<std::streamsize>(block.size())) && out.flush())
             ;
+    }
+
+    // Makes empty files until the file system has no inode left.
+    void FillInodes() const {
+        for (int i = 0;; ++i) {
+            const int fd = ::open(File("inode" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT, 0644);
+            if (fd < 0)
+                return;
+            ::close(fd);
+        }
     }
 
   private:

@@ -28,6 +28,9 @@ const char *const UnsavedChangesQuestion = "変更が保存されていません
 const char *const OverwriteQuestion =
     "Dorvanta.csvを読み込めなかったため、保存すると元の内容が失われます。上書きしますか？";
 
+const char *const ChangedElsewhereQuestion =
+    "Dorvanta.csvは他のプログラムで変更されています。上書きしますか？";
+
 const char *const DialogLines =
     "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
 
@@ -538,6 +541,63 @@ TEST_F(Unit1Test, ASaveAtCloseOverAFileThatWasNotLoadedAsksFirst) {
     EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"),
               ",,,,,,,,\n,,新,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n");
     EXPECT_EQ(ReadFile(Directory / "Haruvest.ini"), DefaultIni);
+}
+
+// Another program (a second window, an editor) writes the holdings file
+// after this window loaded it: a save asks before overwriting that.
+TEST_F(Unit1Test, ASaveOverAFileChangedElsewhereAsksFirst) {
+    WriteFile(Directory / "Dorvanta.csv", ",銘柄No\n1,1234\n");
+    TForm1 &form = Create();
+    form.Table().Cells(1, 1) = "mine";
+    const std::string theirs = ",銘柄No\n1,1234\n2,5678\n";
+    WriteFile(Directory / "Dorvanta.csv.new", theirs);
+    fs::rename(Directory / "Dorvanta.csv.new", Directory / "Dorvanta.csv");
+
+    Dialogs.DefaultNoAnswer = false;
+    form.SaveBtn.clicked();
+    ASSERT_EQ(Dialogs.DefaultNoConfirmations.size(), 1u);
+    EXPECT_EQ(Dialogs.DefaultNoConfirmations[0], ChangedElsewhereQuestion);
+    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), theirs);
+
+    Dialogs.DefaultNoAnswer = true;
+    form.SaveBtn.clicked();
+    EXPECT_EQ(Dialogs.DefaultNoConfirmations.size(), 2u);
+    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), ",銘柄No,,,,,,,\n1,mine,,,,,,,\n");
+
+    // Overwritten, the file is this window's again.
+    form.SaveBtn.clicked();
+    EXPECT_EQ(Dialogs.DefaultNoConfirmations.size(), 2u);
+    EXPECT_TRUE(Dialogs.Exceptions.empty());
+}
+
+TEST_F(Unit1Test, ASaveAtCloseOverAFileChangedElsewhereAsksFirstAndNoKeepsTheWindow) {
+    Create();
+    Form->Table().Cells(2, 1) = "新";
+    const std::string theirs = ",銘柄No\n1,other window\n";
+    WriteFile(Directory / "Dorvanta.csv", theirs);
+    Dialogs.SaveChangesAnswer = SaveChangesChoice::Save;
+
+    Dialogs.DefaultNoAnswer = false;
+    EXPECT_FALSE(RequestClose());
+    EXPECT_EQ(Dialogs.DefaultNoConfirmations, std::vector<std::string>{ChangedElsewhereQuestion});
+    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), theirs);
+    EXPECT_EQ(Form->Table().Cells(2, 1), "新");
+    EXPECT_FALSE(fs::exists(Directory / "Haruvest.ini"));
+
+    Dialogs.DefaultNoAnswer = true;
+    EXPECT_TRUE(RequestClose());
+    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"),
+              ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%\n"
+              ",,新,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n");
+}
+
+TEST_F(Unit1Test, ASaveOverAFileDeletedElsewhereSimplyWrites) {
+    WriteFile(Directory / "Dorvanta.csv", ",銘柄No\n");
+    TForm1 &form = Create();
+    fs::remove(Directory / "Dorvanta.csv");
+    form.SaveBtn.clicked();
+    EXPECT_TRUE(Dialogs.DefaultNoConfirmations.empty());
+    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), ",銘柄No,,,,,,,\n");
 }
 
 // A left click on the grid's canvas, delivered as the X server would.

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "files/FileIdentity.h"
+#include "files/TextFingerprint.h"
+
+// A file as this program last read or wrote it: which file it was, and the
+// fingerprint of its bytes.
+struct FileVersion {
+    FileIdentity Identity;
+    TextFingerprintValue Fingerprint{};
+};
+
+// Whether the file at path now holds something other than the version
+// known, where nothing known means that there was no file. A file that is
+// gone counts as unchanged: nothing in it can be lost. A file whose identity
+// changed but whose bytes are the same (touched, or copied back) is
+// unchanged too. A file that cannot be read to tell counts as changed.
+bool FileChangedSince(const std::string &path, const std::optional<FileVersion> &known);

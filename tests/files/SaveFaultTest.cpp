@@ -1,0 +1,119 @@
+// Every step of a save that writes to the disk is failed in turn by a library
+// loaded into a process that saves: the file then holds exactly the old bytes,
+// or, where the failure does not concern the file (a backup that cannot be
+// made, a directory that cannot be synced), the save succeeds with the new.
+#include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
+
+#include "TempDir.h"
+
+namespace {
+
+std::string Rows(int count, const std::string &text) {
+    std::string bytes = ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%\n";
+    for (int i = 1; i <= count; ++i)
+        bytes += std::to_string(i) + "," + text + "\n";
+    return bytes;
+}
+
+// What a file holds, said briefly: a mixed file of 60,000 rows would
+// otherwise fill the log.
+std::string Holding(const std::string &bytes, const std::string &before, const std::string &after) {
+    if (bytes == before)
+        return "the old bytes";
+    if (bytes == after)
+        return "the new bytes";
+    const std::size_t nul = bytes.find('\0');
+    return std::to_string(bytes.size()) + " bytes that are neither" +
+           (nul == std::string::npos ? "" : ", a NUL at " + std::to_string(nul));
+}
+
+struct SaveFault {
+    const char *Name;
+    const char *Call;
+    bool HardLinked; // a second link makes the save write in place
+    int OldRows;
+    int NewRows;
+};
+
+class SaveFaultTest : public testing::TestWithParam<SaveFault> {
+  protected:
+    // Runs the save with the given call failing, and tells whether the fault
+    // struck and how the save ended.
+    std::string SaveUnderFault(int at, bool &struck) {
+        const std::string marker = dir.File("struck");
+        ::unlink(marker.c_str());
+        const std::string command =
+            "HARUVEST_FAULT_DIR=" + dir.Path() + " HARUVEST_FAULT_CALL=" + GetParam().Call +
+            " HARUVEST_FAULT_AT=" + std::to_string(at) + " HARUVEST_FAULT_ERRNO=28" +
+            " HARUVEST_FAULT_STRUCK=" + marker +
+            " LD_PRELOAD=" HARUVEST_WRITE_FAULT_SHIM
+            " ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 " HARUVEST_SAVE_FILE_PROBE " " +
+            path + " " + source;
+        std::unique_ptr<FILE, decltype(&::pclose)> output(::popen(command.c_str(), "r"), &::pclose);
+        std::string text;
+        char buffer[256];
+        while (output && std::fgets(buffer, sizeof buffer, output.get()))
+            text += buffer;
+        output.reset();
+        struck = FileExists(marker);
+        return text;
+    }
+
+    TempDir dir;
+    std::string path = dir.File("Dorvanta.csv");
+    std::string source = dir.File("source.csv");
+    std::string link = dir.File("link.csv");
+};
+
+TEST_P(SaveFaultTest, FileHoldsTheOldBytesOrTheNew) {
+    const SaveFault c = GetParam();
+    const std::string before = Rows(c.OldRows, "1234,見本,100,2500,60,,,");
+    const std::string after = Rows(c.NewRows, "5678,\"例 物産\",200,\"1,234\",35.5,7100,2.88,");
+    WriteBytes(source, after);
+    int struckCount = 0;
+    for (int at = 1; at < 100; ++at) {
+        WriteBytes(path, before);
+        ::unlink(link.c_str());
+        if (c.HardLinked) {
+            ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
+        }
+        bool struck = false;
+        const std::string outcome = SaveUnderFault(at, struck);
+        if (!struck) {
+            EXPECT_EQ(outcome, "done\n") << "no fault at call " << at;
+            EXPECT_EQ(Holding(ReadBytes(path), before, after), "the new bytes");
+            break;
+        }
+        ++struckCount;
+        SCOPED_TRACE(std::string(c.Call) + " number " + std::to_string(at) + " failed: " + outcome);
+        if (outcome == "done\n") {
+            EXPECT_EQ(Holding(ReadBytes(path), before, after), "the new bytes");
+        } else {
+            EXPECT_EQ(outcome, "EWriteError: Stream write error\n");
+            EXPECT_EQ(Holding(ReadBytes(path), before, after), "the old bytes");
+        }
+        if (c.HardLinked) {
+            EXPECT_TRUE(ReadBytes(link) == ReadBytes(path)) << "the other link differs";
+        }
+        EXPECT_FALSE(FileExists(dir.File(".Dorvanta.csv.saving")));
+    }
+    EXPECT_GT(struckCount, 0) << "the save never made that call";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SaveFaultTest,
+    testing::Values(SaveFault{"NewFileWrite", "pwrite", false, 50, 60000},
+                    SaveFault{"NewFileSync", "fsync", false, 50, 60000},
+                    SaveFault{"NewFileRename", "rename", false, 50, 60000},
+                    SaveFault{"NewFileBackupLink", "link", false, 50, 60000},
+                    SaveFault{"InPlaceGrowingWrite", "pwrite", true, 50, 60000},
+                    SaveFault{"InPlaceShrinkingWrite", "pwrite", true, 60000, 50},
+                    SaveFault{"InPlaceReservation", "fallocate", true, 50, 60000},
+                    SaveFault{"InPlaceGrowingTruncate", "ftruncate", true, 50, 60000},
+                    SaveFault{"InPlaceShrinkingTruncate", "ftruncate", true, 60000, 50},
+                    SaveFault{"InPlaceSync", "fsync", true, 50, 60000}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+} // namespace
