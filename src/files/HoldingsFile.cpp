@@ -15,18 +15,18 @@ namespace {
 
 std::size_t RowTextSize(const HoldingsTable &grid, int row) {
     std::size_t size = ColCount - 1;
+    int col = 0;
     for (const CellSpan &span : grid.Spans(row))
-        size += FieldTextSize(grid.Text(span));
+        size += FieldTextSize(grid.Text(span), PlaceInFile(row, col++));
     return size;
 }
 
 char *WriteRowText(const HoldingsTable &grid, int row, char *out) {
-    bool first = true;
+    int col = 0;
     for (const CellSpan &span : grid.Spans(row)) {
-        if (!first)
+        if (col > 0)
             *out++ = FieldDelimiter;
-        first = false;
-        out = WriteFieldText(out, grid.Text(span));
+        out = WriteFieldText(out, grid.Text(span), PlaceInFile(row, col++));
     }
     return out;
 }

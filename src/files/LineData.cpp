@@ -27,6 +27,11 @@ std::size_t LineCountBound(std::string_view text) {
     return breaks + 1;
 }
 
+bool StartsWithByteOrderMark(std::string_view bytes) {
+    return bytes.starts_with(Utf16LEMark) || bytes.starts_with(Utf16BEMark) ||
+           bytes.starts_with(Utf8Mark);
+}
+
 std::string_view DecodeLineData(std::string_view bytes, std::string &converted,
                                 TextEncoding &encoding) {
     if (bytes.starts_with(Utf16LEMark)) {

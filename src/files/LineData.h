@@ -14,6 +14,8 @@ DecodedText SplitLineData(std::string_view bytes);
 // bytes itself, or of converted when the file was UTF-16.
 std::string_view DecodeLineData(std::string_view bytes, std::string &converted,
                                 TextEncoding &encoding);
+// Whether bytes begin with what decoding takes for a byte-order mark.
+bool StartsWithByteOrderMark(std::string_view bytes);
 // At least the number of lines in text, counted without splitting it.
 std::size_t LineCountBound(std::string_view text);
 // Calls line for every line of text, as SplitLineData splits them, without

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "files/LineData.h"
+
 namespace {
 
 constexpr char Delimiter = ',';
@@ -81,17 +83,17 @@ void WalkFields(std::string_view text, bool strict, Plain plain, Quoted quoted, 
 
 } // namespace
 
-bool FieldNeedsQuotes(std::string_view field) {
+bool FieldNeedsQuotes(std::string_view field, FieldPlace place) {
+    bool needs = place == FieldPlace::FileStart && StartsWithByteOrderMark(field);
     // No early exit: fields are short, and a loop without one runs on whole
     // vectors of bytes.
-    bool needs = false;
     for (char c : field)
         needs |= IsBlank(c) | (c == Quote) | (c == Delimiter);
     return needs;
 }
 
-std::size_t FieldTextSize(std::string_view field) {
-    if (!FieldNeedsQuotes(field))
+std::size_t FieldTextSize(std::string_view field, FieldPlace place) {
+    if (!FieldNeedsQuotes(field, place))
         return field.size();
     std::size_t size = field.size() + 2;
     for (char c : field)
@@ -99,8 +101,8 @@ std::size_t FieldTextSize(std::string_view field) {
     return size;
 }
 
-char *WriteFieldText(char *out, std::string_view field) {
-    if (!FieldNeedsQuotes(field))
+char *WriteFieldText(char *out, std::string_view field, FieldPlace place) {
+    if (!FieldNeedsQuotes(field, place))
         return std::copy(field.begin(), field.end(), out);
     *out++ = Quote;
     for (char c : field) {
@@ -112,19 +114,15 @@ char *WriteFieldText(char *out, std::string_view field) {
     return out;
 }
 
-void AppendRowText(std::string &out, std::span<const std::string> fields) {
+std::string JoinRowText(std::span<const std::string> fields) {
+    std::string out;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             out += Delimiter;
         const std::size_t start = out.size();
-        out.resize(start + FieldTextSize(fields[i]));
-        WriteFieldText(out.data() + start, fields[i]);
+        out.resize(start + FieldTextSize(fields[i], FieldPlace::Elsewhere));
+        WriteFieldText(out.data() + start, fields[i], FieldPlace::Elsewhere);
     }
-}
-
-std::string JoinRowText(std::span<const std::string> fields) {
-    std::string out;
-    AppendRowText(out, fields);
     return out;
 }
 

@@ -43,8 +43,8 @@ class PieceBuffer {
     std::size_t used_ = 0;
 };
 
-void PutField(PieceBuffer &out, std::string_view field) {
-    if (!FieldNeedsQuotes(field)) {
+void PutField(PieceBuffer &out, std::string_view field, FieldPlace place) {
+    if (!FieldNeedsQuotes(field, place)) {
         out.Put(field);
         return;
     }
@@ -67,12 +67,11 @@ void WriteSaveText(const HoldingsTable &grid, const TextSink &sink) {
     PieceBuffer out(sink);
     for (int row = 0; row < grid.RowCount(); ++row) {
         grid.PrefetchRow(row + HoldingsTable::PrefetchRows);
-        bool first = true;
+        int col = 0;
         for (const CellSpan &span : grid.Spans(row)) {
-            if (!first)
+            if (col > 0)
                 out.Put(FieldDelimiter);
-            first = false;
-            PutField(out, grid.Text(span));
+            PutField(out, grid.Text(span), PlaceInFile(row, col++));
         }
         out.Put('\n');
     }

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-// A fresh directory under /tmp for one test, removed with everything in it
-// when the test ends. It is open to all users so that a child process that
-// has dropped its privileges can reach the files inside.
+// A fresh directory under /tmp (or another parent) for one test, removed
+// with everything in it when the test ends. It is open to all users so that
+// a child process that has dropped its privileges can reach the files inside.
 class TempDir {
   public:
-    TempDir() {
-        std::string pattern = "/tmp/haruvest-test-XXXXXX";
+    explicit TempDir(const std::string &parent = "/tmp") {
+        std::string pattern = parent + "/haruvest-test-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
@@ -37,6 +37,13 @@ class TempDir {
   private:
     std::string path_;
 };
+
+// A parent for scratch directories where syncing a file costs nothing, for
+// code that saves thousands of times a second: the memory file system where
+// there is one.
+inline std::string MemoryScratchParent() {
+    return std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+}
 
 inline std::string ReadBytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
