@@ -14,7 +14,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from haruvest_e2e import CAPTIONS, TIMEOUT, Failure, Program, check, xdotool  # noqa: E402
+from harness import TIMEOUT, Failure, Program, check, xdotool  # noqa: E402
+from holdings import CAPTIONS  # noqa: E402
 
 HOLDINGS = CAPTIONS + "".join(
     f"{i},100{i},名前{i},{i}00,{i}000,{i}0,,,\n" for i in range(1, 5))
