@@ -135,7 +135,8 @@ def grid_if_drawn(window, columns=9):
 class Program:
     """One run of the program copied into a fresh directory of its own."""
 
-    def __init__(self, options, files=None, as_nobody=False, small_disk=False):
+    def __init__(self, options, files=None, as_nobody=False, small_disk=False,
+                 screen_reader=False):
         self.options = options
         self.as_nobody = as_nobody
         self.root = tempfile.mkdtemp(prefix="haruvest-e2e-")
@@ -156,8 +157,12 @@ class Program:
         self.env = dict(os.environ)
         self.env.update(HOME=self.home, XDG_DATA_HOME=os.path.join(self.home, ".local/share"),
                         XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
-                        XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
-                        NO_AT_BRIDGE="1", LANG="C.UTF-8")
+                        XDG_CACHE_HOME=os.path.join(self.home, ".cache"), LANG="C.UTF-8")
+        if screen_reader:
+            # The toolkit's accessibility modules, as a screen reader's user has them.
+            self.env["GTK_MODULES"] = "gail:atk-bridge"
+        else:
+            self.env["NO_AT_BRIDGE"] = "1"
         self.env.pop("XDG_RUNTIME_DIR", None)
         self.process = None
         self.window = None
