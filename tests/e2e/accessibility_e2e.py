@@ -7,14 +7,14 @@ Usage: dbus-run-session -- /usr/bin/python3 accessibility_e2e.py --binary PATH -
 Run it inside an X server started with -dpi 96 (tests/support/private_xvfb.py
 does that in ctest); pyatspi comes from the system's Python.
 """
-import argparse
 import os
-import subprocess
 import sys
-import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from haruvest_e2e import CAPTIONS, TIMEOUT, Failure, Program, check, xdotool  # noqa: E402
+# The modules are read from the source tree, which a test leaves as it was.
+sys.dont_write_bytecode = True
+
+from harness import TIMEOUT, case, check, main, wait_until, xdotool  # noqa: E402
+from holdings import CAPTIONS  # noqa: E402
 
 HOLDINGS = CAPTIONS + "".join(
     f"{i},100{i},名前{i},{i}00,{i}000,{i}0,,,\n" for i in range(1, 5))
@@ -40,18 +40,13 @@ class Reader:
             pass
 
     def wait(self, what, probe, timeout=TIMEOUT):
-        end = time.monotonic() + timeout
-        while True:
+        def pumped_probe():
             self.pump()
             try:
-                result = probe()
+                return probe()
             except Exception:  # an object that vanished between two questions
-                result = None
-            if result:
-                return result
-            if time.monotonic() > end:
-                raise Failure("timed out waiting for " + what)
-            time.sleep(0.05)
+                return None
+        return wait_until(what, pumped_probe, timeout)
 
     def application(self, pid):
         desktop = self.atspi.Registry.getDesktop(0)
@@ -87,10 +82,10 @@ def click_object(program, accessible):
     xdotool("click", "1")
 
 
-def run(program, reader):
+@case(files={"Dorvanta.csv": HOLDINGS}, screen_reader=True)
+def accessibility(program):
+    reader = Reader()
     atspi = reader.atspi
-    program.env.pop("NO_AT_BRIDGE", None)
-    program.env["GTK_MODULES"] = "gail:atk-bridge"
     program.start()
     program.wait_main_window()
     app = reader.application(program.process.pid)
@@ -156,26 +151,7 @@ def run(program, reader):
     check(program.wait_exit() == 0, "exit status 0")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--send-close", required=True)
-    options = parser.parse_args()
-    check(os.environ.get("DBUS_SESSION_BUS_ADDRESS"), "a session bus (run under dbus-run-session)")
-    check(os.environ.get("DISPLAY"), "an X display")
-    program = Program(options, files={"Dorvanta.csv": HOLDINGS})
-    try:
-        run(program, Reader())
-    except Failure as failure:
-        print(f"accessibility: FAILED: {failure}")
-        if program.process:
-            print(program.output())
-        return 1
-    finally:
-        program.finish()
-    print("accessibility: passed")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    check(os.environ.get("DBUS_SESSION_BUS_ADDRESS"), "a session bus (run under dbus-run-session)")
+    # The one case registered here; the harness runs it like any other.
+    sys.exit(main([*sys.argv[1:], "accessibility"]))
