@@ -9,13 +9,15 @@
 #include <string_view>
 #include <vector>
 
-// A fresh directory under /tmp for one test, removed with everything in it
-// when the test ends. It is open to all users so that a child process that
-// has dropped its privileges can reach the files inside.
+// A fresh directory in the temporary directory (TMPDIR, else /tmp) for one
+// test, removed with everything in it when the test ends. It is open to all
+// users so that a child process that has dropped its privileges can reach the
+// files inside.
 class TempDir {
   public:
     TempDir() {
-        std::string pattern = "/tmp/haruvest-test-XXXXXX";
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "haruvest-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
