@@ -18,6 +18,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from polling import TIMEOUT, Failure, check, wait_until  # noqa: E402
+
 # Centres of the buttons in window coordinates at 96 dpi: Panel1 is at the
 # top, each button 75 x 35 at its left edge and 8 pixels down.
 BUTTONS = {"save": 16, "add": 112, "delete": 192, "calc": 304, "import": 408}
@@ -28,11 +31,6 @@ NEW_TABLE = (
 )
 DEFAULT_INI = "[SBI]\n銘柄No=4\n銘柄=5\n保有株数=8\n取得単価=10\n予想1株配当=35\n"
 NOBODY = 65534
-TIMEOUT = 20.0
-
-
-class Failure(Exception):
-    pass
 
 
 class Skipped(Exception):
@@ -40,23 +38,6 @@ class Skipped(Exception):
 
 
 SKIPPED = 77  # the exit status ctest counts as a skipped test
-
-
-def check(condition, what):
-    if not condition:
-        raise Failure(what)
-
-
-def wait_until(what, probe, timeout=TIMEOUT):
-    """Polls probe until it returns something true; fails after timeout."""
-    end = time.monotonic() + timeout
-    while True:
-        result = probe()
-        if result:
-            return result
-        if time.monotonic() > end:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(0.05)
 
 
 def xdotool(*args):
