@@ -271,6 +271,28 @@ def case_keeps_settings(p):
           f"program folder holds {contents(p.program_dir)}")
 
 
+def case_path_hint(p):
+    # A first install into ~/.local: Debian's ~/.profile puts ~/.local/bin on
+    # PATH only from the next login. The hint says how to start the program
+    # meanwhile and what brings the folder onto PATH; with the folder on PATH
+    # it says nothing.
+    home = os.path.join(p.root, "home")
+    prefix = os.path.join(home, ".local")
+    program = os.path.join(prefix, "bin/haruvest")
+    debian_profile = 'if [ -d "$HOME/.local/bin" ] ; then\n    PATH="$HOME/.local/bin:$PATH"\nfi\n'
+    for profile, path, expected in (
+            (debian_profile, "/usr/bin:/bin",
+             ["from the menu", program, "log out and in again"]),
+            ("", "/usr/bin:/bin",
+             ["from the menu", program, f'export PATH={prefix}/bin:"$PATH"']),
+            (debian_profile, f"/usr/bin:{prefix}/bin:/bin", [])):
+        write(os.path.join(home, ".profile"), profile)
+        environment = {"HOME": home, "PATH": path}
+        said = run([os.path.join(p.options.source, "scripts/path-hint"), prefix], env=environment)
+        check(all(part in said for part in expected) and bool(said) == bool(expected),
+              f"with PATH {path} and ~/.profile {profile!r} the hint says:\n{said}")
+
+
 def x_answer(*args):
     """What an X tool says, or None when it fails: a window listed a moment
     ago may be gone by the time it is asked about."""
