@@ -293,6 +293,92 @@ def case_path_hint(p):
               f"with PATH {path} and ~/.profile {profile!r} the hint says:\n{said}")
 
 
+# Stand-ins for the system's tools, so that the package step can be watched
+# from outside without root, a package manager or the network. Each records
+# how it was called in $CALLS.
+FAKE_TOOLS = {
+    "dpkg-query": "exit 1",  # nothing is installed
+    "locale": "echo C.utf8",
+    "apt-get": """echo "apt-get $*" >>"$CALLS"
+[ "$2" = install ] || exit 0
+i=0
+while [ $i -lt 1000 ]; do echo "Unpacking package$i ..."; i=$((i + 1)); done
+echo "0 upgraded, 1000 newly installed, 0 to remove and 0 not upgraded."
+""",
+    "localedef": 'echo "localedef $*" >>"$CALLS"',
+    "id": 'echo "$USER_ID"',
+}
+SUDO = {
+    "allowed": 'echo "sudo $*" >>"$CALLS"; [ "$1" = -v ] || exec "$@"',
+    "refused": 'echo "sudo $*" >>"$CALLS"; echo "user is not in the sudoers file." >&2; exit 1',
+}
+
+
+def run_install_deps(p, user_id, sudo=None):
+    """Runs scripts/install-deps test among stand-in tools; gives its exit
+    status, what it said, what it called and its log."""
+    scratch = tempfile.mkdtemp(dir=p.root)
+    tools = os.path.join(scratch, "tools")
+    os.makedirs(tools)
+    for name in ("bash", "env", "grep", "mkdir", "tail"):
+        os.symlink(shutil.which(name), os.path.join(tools, name))
+    for name, body in {**FAKE_TOOLS, **({"sudo": SUDO[sudo]} if sudo else {})}.items():
+        with open(os.path.join(tools, name), "w") as f:
+            f.write("#!/bin/sh\n" + body + "\n")
+        os.chmod(os.path.join(tools, name), 0o755)
+    home = os.path.join(scratch, "home")
+    calls = os.path.join(scratch, "calls")
+    environment = {"PATH": tools, "HOME": home, "CALLS": calls, "USER_ID": str(user_id)}
+    result = subprocess.run([os.path.join(p.options.source, "scripts/install-deps"), "test"],
+                            env=environment, capture_output=True, text=True, timeout=60)
+    log = os.path.join(home, ".cache/haruvest/install-deps.log")
+    return (result.returncode, result.stdout + result.stderr,
+            read(calls).splitlines() if os.path.exists(calls) else [],
+            read(log) if os.path.exists(log) else None)
+
+
+def case_deps_without_sudo(p):
+    # A user without sudo, or whom sudo refuses, learns what is missing and
+    # the one command to run as root, and nothing is attempted.
+    for sudo in (None, "refused"):
+        code, said, calls, log = run_install_deps(p, 1000, sudo)
+        check(code != 0, f"stops (sudo {sudo}):\n{said}")
+        check(not any(call.startswith(("apt-get", "localedef")) for call in calls) and log is None,
+              f"installs nothing (sudo {sudo}): {calls}")
+        lines = said.splitlines()
+        check(any(line.startswith("Missing Debian packages: cmake make g++") for line in lines)
+              and "Missing locales: de_DE.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8" in lines,
+              f"names what is missing:\n{said}")
+        commands = [line.strip() for line in lines if line.strip().startswith("su -l -c '")]
+        check(len(commands) == 1 and commands[0].endswith("'"), f"one command for root:\n{said}")
+        steps = commands[0][len("su -l -c '"):-1].split(" && ")
+        check(steps[0] == "apt-get update"
+              and steps[1].startswith("apt-get install -y --no-install-recommends cmake ")
+              and steps[1].endswith(" python3-pyatspi")
+              and steps[2:] == [f"localedef -i {n} -f UTF-8 {n}.UTF-8"
+                                for n in ("de_DE", "fr_FR", "ja_JP")],
+              f"the command installs it all: {steps}")
+
+
+def case_deps_summarised(p):
+    # As root, and through sudo, the package step shows a few lines; apt-get's
+    # whole output is in the log it names.
+    for user_id, sudo in ((0, None), (1000, "allowed")):
+        code, said, calls, log = run_install_deps(p, user_id, sudo)
+        check(code == 0, f"installs (user {user_id}):\n{said}")
+        ran = [call for call in calls if not call.startswith("sudo ")]
+        check(len(ran) == 5 and ran[0] == "apt-get -q update"
+              and ran[1].startswith("apt-get -q install -y --no-install-recommends cmake make g++ ")
+              and ran[2:] == [f"localedef -i {n} -f UTF-8 {n}.UTF-8"
+                              for n in ("de_DE", "fr_FR", "ja_JP")],
+              f"updates, installs and makes the locales: {calls}")
+        through_sudo = [call for call in calls if call.startswith("sudo ")]
+        check(len(through_sudo) == (6 if sudo else 0), f"each step through sudo: {calls}")
+        check(len(said.splitlines()) <= 6 and "1000 newly installed" in said
+              and "/home/.cache/haruvest/install-deps.log" in said, f"says little:\n{said}")
+        check(log is not None and log.count("Unpacking") == 1000, "the log holds apt-get's output")
+
+
 def x_answer(*args):
     """What an X tool says, or None when it fails: a window listed a moment
     ago may be gone by the time it is asked about."""
