@@ -13,6 +13,7 @@
 #include "table/SortRows.h"
 #include "ui/DisplayScale.h"
 #include "ui/ExceptionText.h"
+#include "ui/ProgramIcon.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ void TForm1::BuildLayout() {
     set_title("Haruvest");
     set_default_size(ScaleToScreen(691), ScaleToScreen(582));
     set_position(Gtk::WIN_POS_CENTER);
+    set_icon_list(ProgramIcons(programDirectory_));
 
     Panel1.set_size_request(-1, ScaleToScreen(50));
     Panel2.set_size_request(-1, ScaleToScreen(50));

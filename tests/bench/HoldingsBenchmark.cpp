@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -36,7 +37,8 @@ HoldingsTable Portfolio(int dataRows) {
 }
 
 std::string TempPath(const char *name) {
-    return "/tmp/haruvest-bench-" + std::to_string(getpid()) + "-" + name;
+    const std::string file = "haruvest-bench-" + std::to_string(getpid()) + "-" + name;
+    return (std::filesystem::temp_directory_path() / file).string();
 }
 
 void BM_SaveGridToCsv(benchmark::State &state) {

@@ -11,19 +11,18 @@ import os
 import resource
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 import typing
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from polling import TIMEOUT, Failure, check, wait_until  # noqa: E402,F401
 
 # Centres of the buttons in window coordinates at 96 dpi: Panel1 is at the
 # top, each button 75 x 35 at its left edge and 8 pixels down.
 BUTTONS = {"save": 16, "add": 112, "delete": 192, "calc": 304, "import": 408}
 NOBODY = 65534
-TIMEOUT = 20.0
-
-
-class Failure(Exception):
-    pass
 
 
 class Skipped(Exception):
@@ -31,23 +30,6 @@ class Skipped(Exception):
 
 
 SKIPPED = 77  # the exit status ctest counts as a skipped test
-
-
-def check(condition, what):
-    if not condition:
-        raise Failure(what)
-
-
-def wait_until(what, probe, timeout=TIMEOUT):
-    """Polls probe until it returns something true; fails after timeout."""
-    end = time.monotonic() + timeout
-    while True:
-        result = probe()
-        if result:
-            return result
-        if time.monotonic() > end:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(0.05)
 
 
 def xdotool(*args):

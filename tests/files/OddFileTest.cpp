@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -21,6 +22,11 @@ struct OddFile {
     const char *Name;
     mode_t Kind;
     const char *ErrorText;
+    // On a file system mounted nodev, as /tmp is under systemd's tmp.mount,
+    // the kernel refuses to open a device node at all, so a read fails
+    // before the file's kind can be looked at. /dev/null, on a mount that
+    // allows devices, shows the kind being refused wherever the tests run.
+    const char *ReadErrorTextWhereNodev;
 };
 
 class NonRegularFileTest : public testing::TestWithParam<OddFile> {
@@ -55,6 +61,14 @@ class NonRegularFileTest : public testing::TestWithParam<OddFile> {
             .value_or("no child");
     }
 
+    std::string ReadErrorText() const {
+        struct statvfs mount {};
+        if (::statvfs(dir.Path().c_str(), &mount) != 0)
+            return "statvfs failed";
+        return (mount.f_flag & ST_NODEV) != 0 ? GetParam().ReadErrorTextWhereNodev
+                                              : GetParam().ErrorText;
+    }
+
     mode_t KindNow() const {
         struct stat info {};
         return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
@@ -69,7 +83,7 @@ TEST_P(NonRegularFileTest, ReadFailsAtOnce) {
     if (!Make())
         GTEST_SKIP() << "cannot make a " << GetParam().Name << " here";
     EXPECT_EQ(InChildWithAlarm([&] { ReadLineFile(path); }),
-              "EFOpenError: Unable to open file \"" + path + "\": " + GetParam().ErrorText);
+              "EFOpenError: Unable to open file \"" + path + "\": " + ReadErrorText());
 }
 
 TEST_P(NonRegularFileTest, WriteFailsAtOnceAndLeavesIt) {
@@ -92,12 +106,13 @@ TEST_P(NonRegularFileTest, LinkToItFailsAlike) {
     EXPECT_EQ(KindNow(), GetParam().Kind);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, NonRegularFileTest,
-                         testing::Values(OddFile{"Fifo", S_IFIFO, "Invalid argument"},
-                                         OddFile{"Device", S_IFCHR, "Invalid argument"},
-                                         OddFile{"Directory", S_IFDIR, "Is a directory"},
-                                         OddFile{"Socket", S_IFSOCK, "Invalid argument"}),
-                         [](const auto &info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NonRegularFileTest,
+    testing::Values(OddFile{"Fifo", S_IFIFO, "Invalid argument", "Invalid argument"},
+                    OddFile{"Device", S_IFCHR, "Invalid argument", "Permission denied"},
+                    OddFile{"Directory", S_IFDIR, "Is a directory", "Is a directory"},
+                    OddFile{"Socket", S_IFSOCK, "Invalid argument", "Invalid argument"}),
+    [](const auto &info) { return std::string(info.param.Name); });
 
 // A read that fails or comes back short part way through the file, injected
 // by a library loaded into a process that loads the file: a table is loaded

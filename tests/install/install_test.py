@@ -1,34 +1,34 @@
 #!/usr/bin/env python3
 """Installs the program into a temporary prefix as scripts/run does, and
-checks what lands where, what uninstalling leaves, and how the user's files
-move into the program's folder.
+checks what lands where, what uninstalling leaves, how the user's files move
+into the program's folder, and, under an X server, that the menu entry starts
+the program and that its window shows the icon.
 
 Usage: install_test.py --build BUILD_DIR --source SOURCE_DIR CASE
 """
 import argparse
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from polling import TIMEOUT, Failure, check, wait_until  # noqa: E402
+
 DEFAULT_INI = "[SBI]\n銘柄No=4\n銘柄=5\n保有株数=8\n取得単価=10\n予想1株配当=35\n"
 HOLDINGS = ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%\n1,1234,見本,100,2500,60,,,\n"
 CUSTOM_INI = "[SBI]\n銘柄No=2\n銘柄=3\n保有株数=6\n取得単価=7\n予想1株配当=20\n"
 ICON_SIZES = (48, 256)
+# The icon compiled into the program, for where no installed one is found.
+BUILT_IN_ICON_SIZES = (48,)
+# A prefix folder whose name needs quoting in the entry's Exec key.
+AWKWARD_PREFIX = 'my "prefix" $x'
 # Written by the desktop's tools, not installed by us.
 CACHES = {"share/icons/hicolor/icon-theme.cache", "share/applications/mimeinfo.cache"}
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, what):
-    if not condition:
-        raise Failure(what)
 
 
 def read(path, mode="r"):
@@ -67,6 +67,43 @@ def desktop_entry(path):
     return entry
 
 
+def exec_arguments(value):
+    """The command line of a menu entry's Exec value: first the escapes of a
+    string value are undone, then the arguments split at blanks, where an
+    argument between double quotes keeps its blanks and a backslash in it
+    stands before a literal ", `, $ or backslash; %% is a literal %."""
+    escapes = {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
+    text, i = "", 0
+    while i < len(value):
+        if value[i] == "\\" and value[i + 1:i + 2] in escapes:
+            text += escapes[value[i + 1]]
+            i += 2
+        else:
+            text += value[i]
+            i += 1
+    arguments, current, i = [], None, 0
+    while i < len(text):
+        if text[i] == " ":
+            if current is not None:
+                arguments.append(current)
+            current = None
+        elif text[i] == '"':
+            current = current or ""
+            i += 1
+            while i < len(text) and text[i] != '"':
+                if text[i] == "\\" and text[i + 1:i + 2] in ('"', "`", "$", "\\"):
+                    i += 1
+                current += text[i]
+                i += 1
+            check(i < len(text), f"the quote in {value} is closed")
+        else:
+            current = (current or "") + text[i]
+        i += 1
+    if current is not None:
+        arguments.append(current)
+    return [argument.replace("%%", "%") for argument in arguments]
+
+
 def png_size(path):
     data = read(path, "rb")
     check(data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR", f"{path} is a PNG")
@@ -74,10 +111,10 @@ def png_size(path):
 
 
 class Prefix:
-    def __init__(self, options):
+    def __init__(self, options, name="prefix"):
         self.options = options
         self.root = tempfile.mkdtemp(prefix="haruvest-install-")
-        self.prefix = os.path.join(self.root, "prefix")
+        self.prefix = os.path.join(self.root, name)
         self.program_dir = os.path.join(self.prefix, "share/haruvest")
 
     def path(self, name):
@@ -118,21 +155,37 @@ def case_layout(p):
           "the installed program is the one built")
 
     data = os.path.join(p.options.source, "data")
-    for installed, source in (("share/applications/haruvest.desktop", "haruvest.desktop"),
-                              ("share/icons/hicolor/scalable/apps/haruvest.svg",
-                               "icons/hicolor/scalable/apps/haruvest.svg")):
-        check(read(p.path(installed), "rb") == read(os.path.join(data, source), "rb"),
-              f"{installed} is {source}")
+    svg = "icons/hicolor/scalable/apps/haruvest.svg"
+    check(read(p.path("share/" + svg), "rb") == read(os.path.join(data, svg), "rb"),
+          f"share/{svg} is {svg}")
     for n in ICON_SIZES:
         size = png_size(p.path(f"share/icons/hicolor/{n}x{n}/apps/haruvest.png"))
         check(size == (n, n), f"the {n} px icon is {size}")
 
-    # The entry starts the linked program and shows the installed icon; the
-    # description points at the entry.
-    entry = desktop_entry(p.path("share/applications/haruvest.desktop"))
-    check(entry.get("Exec") == "haruvest" and entry.get("Icon") == "haruvest",
-          f"Exec and Icon name the link and the icon: {entry}")
+    # The installed entry is the one in data/ but for its Exec line, which
+    # starts the installed program by its path, whatever PATH holds; it shows
+    # the installed icon, and the description points at it.
+    installed_entry = p.path("share/applications/haruvest.desktop")
+    source_lines = read(os.path.join(data, "haruvest.desktop")).splitlines()
+    installed_lines = read(installed_entry).splitlines()
+    changed = [(a, b) for a, b in zip(source_lines, installed_lines) if a != b]
+    check(len(installed_lines) == len(source_lines) and len(changed) == 1
+          and changed[0][0] == "Exec=haruvest", f"the entry differs from data/ in {changed}")
+    check_entry_starts(p)
+    check(desktop_entry(installed_entry).get("Icon") == "haruvest", "Icon names the icon")
     check(launchable == "haruvest.desktop", f"the description launches {launchable}")
+
+
+def check_entry_starts(p):
+    """The installed entry is valid and its Exec is the installed program's path."""
+    installed_entry = p.path("share/applications/haruvest.desktop")
+    validation = subprocess.run(["desktop-file-validate", installed_entry], capture_output=True,
+                                text=True, timeout=60)
+    check(validation.returncode == 0 and not validation.stdout + validation.stderr,
+          f"desktop-file-validate says:\n{validation.stdout}{validation.stderr}")
+    arguments = exec_arguments(desktop_entry(installed_entry)["Exec"])
+    check(arguments == [p.path("share/haruvest/haruvest")],
+          f"Exec starts {arguments}, not the installed program")
 
 
 def metainfo_name(p):
@@ -218,6 +271,223 @@ def case_keeps_settings(p):
           f"program folder holds {contents(p.program_dir)}")
 
 
+def case_path_hint(p):
+    # A first install into ~/.local: Debian's ~/.profile puts ~/.local/bin on
+    # PATH only from the next login. The hint says how to start the program
+    # meanwhile and what brings the folder onto PATH; with the folder on PATH
+    # it says nothing.
+    home = os.path.join(p.root, "home")
+    prefix = os.path.join(home, ".local")
+    program = os.path.join(prefix, "bin/haruvest")
+    debian_profile = 'if [ -d "$HOME/.local/bin" ] ; then\n    PATH="$HOME/.local/bin:$PATH"\nfi\n'
+    for profile, path, expected in (
+            (debian_profile, "/usr/bin:/bin",
+             ["from the menu", program, "log out and in again"]),
+            ("", "/usr/bin:/bin",
+             ["from the menu", program, f'export PATH={prefix}/bin:"$PATH"']),
+            (debian_profile, f"/usr/bin:{prefix}/bin:/bin", [])):
+        write(os.path.join(home, ".profile"), profile)
+        environment = {"HOME": home, "PATH": path}
+        said = run([os.path.join(p.options.source, "scripts/path-hint"), prefix], env=environment)
+        check(all(part in said for part in expected) and bool(said) == bool(expected),
+              f"with PATH {path} and ~/.profile {profile!r} the hint says:\n{said}")
+
+
+# Stand-ins for the system's tools, so that the package step can be watched
+# from outside without root, a package manager or the network. Each records
+# how it was called in $CALLS.
+FAKE_TOOLS = {
+    "dpkg-query": "exit 1",  # nothing is installed
+    "locale": "echo C.utf8",
+    "apt-get": """echo "apt-get $*" >>"$CALLS"
+[ "$2" = install ] || exit 0
+i=0
+while [ $i -lt 1000 ]; do echo "Unpacking package$i ..."; i=$((i + 1)); done
+echo "0 upgraded, 1000 newly installed, 0 to remove and 0 not upgraded."
+""",
+    "localedef": 'echo "localedef $*" >>"$CALLS"',
+    "id": 'echo "$USER_ID"',
+}
+SUDO = {
+    "allowed": 'echo "sudo $*" >>"$CALLS"; [ "$1" = -v ] || exec "$@"',
+    "refused": 'echo "sudo $*" >>"$CALLS"; echo "user is not in the sudoers file." >&2; exit 1',
+}
+
+
+def run_install_deps(p, user_id, sudo=None):
+    """Runs scripts/install-deps test among stand-in tools; gives its exit
+    status, what it said, what it called and its log."""
+    scratch = tempfile.mkdtemp(dir=p.root)
+    tools = os.path.join(scratch, "tools")
+    os.makedirs(tools)
+    for name in ("bash", "env", "grep", "mkdir", "tail"):
+        os.symlink(shutil.which(name), os.path.join(tools, name))
+    for name, body in {**FAKE_TOOLS, **({"sudo": SUDO[sudo]} if sudo else {})}.items():
+        with open(os.path.join(tools, name), "w") as f:
+            f.write("#!/bin/sh\n" + body + "\n")
+        os.chmod(os.path.join(tools, name), 0o755)
+    home = os.path.join(scratch, "home")
+    calls = os.path.join(scratch, "calls")
+    environment = {"PATH": tools, "HOME": home, "CALLS": calls, "USER_ID": str(user_id)}
+    result = subprocess.run([os.path.join(p.options.source, "scripts/install-deps"), "test"],
+                            env=environment, capture_output=True, text=True, timeout=60)
+    log = os.path.join(home, ".cache/haruvest/install-deps.log")
+    return (result.returncode, result.stdout + result.stderr,
+            read(calls).splitlines() if os.path.exists(calls) else [],
+            read(log) if os.path.exists(log) else None)
+
+
+def case_deps_without_sudo(p):
+    # A user without sudo, or whom sudo refuses, learns what is missing and
+    # the one command to run as root, and nothing is attempted.
+    for sudo in (None, "refused"):
+        code, said, calls, log = run_install_deps(p, 1000, sudo)
+        check(code != 0, f"stops (sudo {sudo}):\n{said}")
+        check(not any(call.startswith(("apt-get", "localedef")) for call in calls) and log is None,
+              f"installs nothing (sudo {sudo}): {calls}")
+        lines = said.splitlines()
+        check(any(line.startswith("Missing Debian packages: cmake make g++") for line in lines)
+              and "Missing locales: de_DE.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8" in lines,
+              f"names what is missing:\n{said}")
+        commands = [line.strip() for line in lines if line.strip().startswith("su -l -c '")]
+        check(len(commands) == 1 and commands[0].endswith("'"), f"one command for root:\n{said}")
+        steps = commands[0][len("su -l -c '"):-1].split(" && ")
+        check(steps[0] == "apt-get update"
+              and steps[1].startswith("apt-get install -y --no-install-recommends cmake ")
+              and steps[1].endswith(" python3-pyatspi")
+              and steps[2:] == [f"localedef -i {n} -f UTF-8 {n}.UTF-8"
+                                for n in ("de_DE", "fr_FR", "ja_JP")],
+              f"the command installs it all: {steps}")
+
+
+def case_deps_summarised(p):
+    # As root, and through sudo, the package step shows a few lines; apt-get's
+    # whole output is in the log it names.
+    for user_id, sudo in ((0, None), (1000, "allowed")):
+        code, said, calls, log = run_install_deps(p, user_id, sudo)
+        check(code == 0, f"installs (user {user_id}):\n{said}")
+        ran = [call for call in calls if not call.startswith("sudo ")]
+        check(len(ran) == 5 and ran[0] == "apt-get -q update"
+              and ran[1].startswith("apt-get -q install -y --no-install-recommends cmake make g++ ")
+              and ran[2:] == [f"localedef -i {n} -f UTF-8 {n}.UTF-8"
+                              for n in ("de_DE", "fr_FR", "ja_JP")],
+              f"updates, installs and makes the locales: {calls}")
+        through_sudo = [call for call in calls if call.startswith("sudo ")]
+        check(len(through_sudo) == (6 if sudo else 0), f"each step through sudo: {calls}")
+        check(len(said.splitlines()) <= 6 and "1000 newly installed" in said
+              and "/home/.cache/haruvest/install-deps.log" in said, f"says little:\n{said}")
+        check(log is not None and log.count("Unpacking") == 1000, "the log holds apt-get's output")
+
+
+def x_answer(*args):
+    """What an X tool says, or None when it fails: a window listed a moment
+    ago may be gone by the time it is asked about."""
+    answer = subprocess.run(args, capture_output=True, text=True, timeout=TIMEOUT)
+    return answer.stdout if answer.returncode == 0 and not answer.stderr.strip() else None
+
+
+class Window:
+    """The program's main window, once it is shown, and the process behind it."""
+
+    def __init__(self, pid_of=None):
+        def shown():
+            found = x_answer("xdotool", "search", "--onlyvisible", "--name", "^Haruvest$")
+            for window in (found or "").split():
+                pid = x_answer("xdotool", "getwindowpid", window)
+                if pid and (pid_of is None or int(pid) == pid_of):
+                    return window, int(pid)
+            return None
+        self.id, self.pid = wait_until("the window titled Haruvest", shown)
+
+    def property(self, *args):
+        return wait_until(f"the window's {args[-1]}",
+                          lambda: x_answer("xprop", "-id", self.id, *args))
+
+    def icon_sizes(self):
+        """The sizes of the images in _NET_WM_ICON: width, height and the
+        pixels of each image, one after the other."""
+        text = self.property("-len", "100000000", "-notype", "32c", "_NET_WM_ICON")
+        check("=" in text, f"the window has no icon: {text.strip()}")
+        numbers = [int(n) for n in text.split("=", 1)[1].split(",")]
+        sizes, i = [], 0
+        while i + 2 <= len(numbers):
+            width, height = numbers[i], numbers[i + 1]
+            pixels = numbers[i + 2:i + 2 + width * height]
+            check(len(pixels) == width * height and any(pixels),
+                  f"the {width} x {height} icon has its pixels")
+            sizes.append((width, height))
+            i += 2 + width * height
+        return sizes
+
+    def wm_class(self):
+        text = self.property("-notype", "WM_CLASS")
+        return [part.strip().strip('"') for part in text.split("=", 1)[1].split(",")]
+
+    def close(self):
+        try:
+            os.kill(self.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+
+
+def desktop_environment(p):
+    """A user's environment in which PATH lacks the prefix's bin."""
+    home = os.path.join(p.root, "home")
+    os.makedirs(home, exist_ok=True)
+    path = os.pathsep.join(d for d in os.defpath.split(os.pathsep) + ["/usr/bin", "/bin"] if d)
+    check(p.path("bin") not in path.split(os.pathsep), "PATH lacks the prefix's bin")
+    environment = dict(os.environ, HOME=home, PATH=path, NO_AT_BRIDGE="1", LANG="C.UTF-8")
+    environment.pop("XDG_RUNTIME_DIR", None)
+    return environment
+
+
+def case_menu_entry_starts_program(p):
+    # Started as a desktop starts it, by the entry's Exec through GLib, the
+    # program runs from its installed folder, names the window class the
+    # entry expects, and shows the installed icons in both sizes.
+    p.install()
+    check_entry_starts(p)
+    entry_path = p.path("share/applications/haruvest.desktop")
+    # The program keeps what it inherits open, so its output goes to a file.
+    log_path = os.path.join(p.root, "launch.log")
+    with open(log_path, "w+") as log:
+        started = subprocess.run(["gio", "launch", entry_path], env=desktop_environment(p),
+                                 stdout=log, stderr=subprocess.STDOUT, timeout=60)
+        check(started.returncode == 0, f"gio launch failed: {read(log_path)}")
+    window = Window()
+    try:
+        program = os.readlink(f"/proc/{window.pid}/exe")
+        check(program == os.path.realpath(p.path("share/haruvest/haruvest")),
+              f"the entry started {program}")
+        wm_class = window.wm_class()
+        check(wm_class[1:] == [desktop_entry(entry_path)["StartupWMClass"]],
+              f"the window's class {wm_class} is the entry's StartupWMClass")
+        sizes = window.icon_sizes()
+        check(sorted(sizes) == [(n, n) for n in ICON_SIZES], f"the window's icons are {sizes}")
+    finally:
+        window.close()
+
+
+def case_window_icon_built_in(p):
+    # Without the installed icons the program shows the one compiled into it.
+    p.install()
+    for n in ICON_SIZES:
+        os.remove(p.path(f"share/icons/hicolor/{n}x{n}/apps/haruvest.png"))
+    process = subprocess.Popen([p.path("bin/haruvest")], env=desktop_environment(p),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = Window(process.pid)
+        sizes = window.icon_sizes()
+        check(sizes == [(n, n) for n in BUILT_IN_ICON_SIZES], f"the window's icons are {sizes}")
+    finally:
+        process.kill()
+        process.wait()
+
+
+# Cases that install into a prefix of their own name.
+PREFIX_NAMES = {"menu_entry_starts_program": AWKWARD_PREFIX}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
@@ -227,7 +497,7 @@ def main():
     case = globals().get("case_" + options.case)
     if case is None:
         sys.exit(f"no case {options.case}")
-    p = Prefix(options)
+    p = Prefix(options, PREFIX_NAMES.get(options.case, "prefix"))
     try:
         case(p)
     except Failure as failure:

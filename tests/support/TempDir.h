@@ -9,12 +9,13 @@
 #include <string_view>
 #include <vector>
 
-// A fresh directory under /tmp (or another parent) for one test, removed
-// with everything in it when the test ends. It is open to all users so that
-// a child process that has dropped its privileges can reach the files inside.
+// A fresh directory for one test, in the temporary directory (TMPDIR, else
+// /tmp) or in another parent, removed with everything in it when the test
+// ends. It is open to all users so that a child process that has dropped its
+// privileges can reach the files inside.
 class TempDir {
   public:
-    explicit TempDir(const std::string &parent = "/tmp") {
+    explicit TempDir(const std::string &parent = std::filesystem::temp_directory_path().string()) {
         std::string pattern = parent + "/haruvest-test-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gdkmm/pixbuf.h>
+
+// The program's icon in every size at hand, for the window to show. The PNGs
+// installed into the hicolor theme are found from the program's directory,
+// PREFIX/share/haruvest/, as PREFIX/share/icons/; a program run where they are
+// not (a build tree, a copied program) shows the one compiled into it.
+std::vector<Glib::RefPtr<Gdk::Pixbuf>> ProgramIcons(const std::string &programDirectory);
