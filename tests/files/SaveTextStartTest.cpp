@@ -43,7 +43,7 @@ TextFingerprintValue DigestOf(const std::string &bytes) {
 }
 
 TEST_P(SaveTextStartTest, EveryWriterGivesTheSameBytes) {
-    const TextFingerprintValue returned = SaveGridToCsv(grid, path);
+    const TextFingerprintValue returned = SaveGridToCsv(grid, path).Fingerprint;
     EXPECT_EQ(ReadBytes(path), GetParam().File);
     EXPECT_EQ(returned, DigestOf(GetParam().File));
     EXPECT_EQ(SaveTextDigest(grid), returned);
