@@ -43,24 +43,6 @@ class PieceBuffer {
     std::size_t used_ = 0;
 };
 
-void PutField(PieceBuffer &out, std::string_view field, FieldPlace place) {
-    if (!FieldNeedsQuotes(field, place)) {
-        out.Put(field);
-        return;
-    }
-    out.Put('"');
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '"') {
-            out.Put(field.substr(start, i + 1 - start));
-            out.Put('"');
-            start = i + 1;
-        }
-    }
-    out.Put(field.substr(start));
-    out.Put('"');
-}
-
 } // namespace
 
 void WriteSaveText(const HoldingsTable &grid, const TextSink &sink) {
@@ -71,7 +53,8 @@ void WriteSaveText(const HoldingsTable &grid, const TextSink &sink) {
         for (const CellSpan &span : grid.Spans(row)) {
             if (col > 0)
                 out.Put(FieldDelimiter);
-            PutField(out, grid.Text(span), PlaceInFile(row, col++));
+            PutFieldText(grid.Text(span), PlaceInFile(row, col++),
+                         [&out](auto piece) { out.Put(piece); });
         }
         out.Put('\n');
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RowTextOfTable.h"
 #include "Outcome.h"
 #include "TempDir.h"
 #include "files/LineData.h"

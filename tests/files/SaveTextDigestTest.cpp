@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RowTextOfTable.h"
 #include "TempDir.h"
 #include "files/HoldingsFile.h"
 #include "table/HeaderCaptions.h"

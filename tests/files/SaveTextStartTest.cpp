@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RowTextOfTable.h"
 #include "TempDir.h"
 #include "files/HoldingsFile.h"
 #include "files/SaveTextDigest.h"
