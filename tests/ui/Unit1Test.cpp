@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DefaultSettingsIni.h"
 #include "FakeDialogs.h"
 #include "HeldLock.h"
 
@@ -22,7 +23,9 @@ const char *const NewTableFile =
     ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%\n"
     ",,,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n";
 
-const char *const DefaultIni = "[SBI]\n銘柄No=4\n銘柄=5\n保有株数=8\n取得単価=10\n予想1株配当=35\n";
+// data/Haruvest.ini, which the program carries.
+const std::string DefaultIni(reinterpret_cast<const char *>(DefaultSettingsIni),
+                             sizeof DefaultSettingsIni);
 
 const char *const UnsavedChangesQuestion = "変更が保存されていません。保存しますか？";
 const char *const OverwriteQuestion =
