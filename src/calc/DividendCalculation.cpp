@@ -1,8 +1,8 @@
 #include "calc/DividendCalculation.h"
 
-#include "calc/NumberText.h"
-#include "calc/NumberTextBuffer.h"
-#include "calc/TextCleaning.h"
+#include "numbers/NumberText.h"
+#include "numbers/NumberTextBuffer.h"
+#include "numbers/TextCleaning.h"
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 
 #include "table/CellRef.h"
 #include "table/CellStore.h"
-#include "table/LargeArray.h"
+#include "memory/LargeArray.h"
 
 constexpr int FixedRows = 1;
 constexpr int FixedCols = 1;

@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "calc/NumberText.h"
-#include "table/LargeArray.h"
+#include "numbers/NumberText.h"
+#include "memory/LargeArray.h"
 
 namespace {
 

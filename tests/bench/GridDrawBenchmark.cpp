@@ -11,7 +11,7 @@
 #include <gtkmm.h>
 
 #include "table/HeaderCaptions.h"
-#include "ui/StringGrid.h"
+#include "ui/grid/StringGrid.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "calc/DividendCalculation.h"
-#include "files/BrokerImport.h"
+#include "import/BrokerImport.h"
 #include "files/HoldingsFile.h"
 #include "files/LineFile.h"
 #include "files/SaveTextDigest.h"

@@ -1,5 +1,5 @@
 #include "calc/DividendCalculation.h"
-#include "calc/NumberText.h"
+#include "numbers/NumberText.h"
 
 #include <gtest/gtest.h>
 

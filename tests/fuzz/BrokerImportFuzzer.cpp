@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "calc/NumberText.h"
-#include "files/BrokerImport.h"
+#include "numbers/NumberText.h"
+#include "import/BrokerImport.h"
 #include "files/LineData.h"
 #include "files/RowText.h"
-#include "files/StringListError.h"
+#include "import/StringListError.h"
 #include "files/Utf8Text.h"
 #include "table/GridException.h"
 #include "table/HeaderCaptions.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/NumberText.h"
+#include "numbers/NumberText.h"
 #include "table/RenumberRows.h"
 
 namespace {
