@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "HeldLock.h"
 #include "TempDir.h"
 #include "files/FileErrors.h"
@@ -41,6 +42,10 @@ struct StartCase {
     std::string Locked;
     bool NeedsConfirmation;
 };
+
+void PrintTo(const StartCase &c, std::ostream *out) {
+    *out << c.Name;
+}
 
 class SaveConfirmationAfterStart : public HoldingsSaveTest,
                                    public testing::WithParamInterface<StartCase> {};
@@ -84,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteBytes(d + "Dorvanta.csv", Holdings);
                   },
                   "Haruvest.ini", true}),
-    [](const testing::TestParamInfo<StartCase> &info) { return info.param.Name; });
+    ByCaseName);
 
 TEST_F(HoldingsSaveTest, AChangeCountsUntilItIsSavedOrUndone) {
     WriteBytes(CsvPath(), Holdings);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
+
 namespace {
 
 const std::string Failure = "空白行もしくは数字以外を取り除いてください:";
@@ -143,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"1e200", "1e200", "1e200"}},
                 {{"+Inf", "100.00", "Nan"}},
                 "+Inf"}),
-    [](const testing::TestParamInfo<RowCase> &info) { return info.param.Name; });
+    ByCaseName);
 
 struct FailureCase {
     std::string Name;
@@ -195,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"CommaInShares", {{"1,000", "2,500", "60"}}, 1, "60", false},
         FailureCase{"PriceNotANumber", {{"100", "1", "1"}, {"100", "abc", "60"}}, 2, "60", true},
         FailureCase{"DividendWithUnit", {{"100", "1", " 12.5円 "}}, 1, "12.5円", false}),
-    [](const testing::TestParamInfo<FailureCase> &info) { return info.param.Name; });
+    ByCaseName);
 
 TEST_F(DividendCalculationTest, PriceFailureWritesTheDividendFirst) {
     Fill({{"100", "abc", "60"}});

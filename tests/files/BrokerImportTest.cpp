@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "TempDir.h"
 #include "files/FileErrors.h"
 #include "files/StringListError.h"
@@ -111,10 +112,15 @@ TEST_F(BrokerImportTest, SamePositionMayFeedTwoColumns) {
 }
 
 struct ShortLineCase {
+    const char *Name;
     std::string Line;
     BrokerColumns Columns;
     std::string Message;
 };
+
+void PrintTo(const ShortLineCase &c, std::ostream *out) {
+    *out << c.Name;
+}
 
 class BrokerImportShortLine : public BrokerImportTest,
                               public testing::WithParamInterface<ShortLineCase> {};
@@ -135,16 +141,25 @@ TEST_P(BrokerImportShortLine, LeavesTheTableAsItWasAndNamesTheFirstMissingPositi
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BrokerImportShortLine,
-    testing::Values(ShortLineCase{BrokerLine(35), DefaultColumns, "List index (35) out of bounds"},
-                    ShortLineCase{BrokerLine(11), DefaultColumns, "List index (35) out of bounds"},
-                    ShortLineCase{BrokerLine(10), DefaultColumns, "List index (10) out of bounds"},
-                    ShortLineCase{BrokerLine(9), DefaultColumns, "List index (10) out of bounds"},
-                    ShortLineCase{"", DefaultColumns, "List index (4) out of bounds"},
-                    ShortLineCase{std::string("\x7F"
+    testing::Values(ShortLineCase{"DividendFieldMissing", BrokerLine(35), DefaultColumns,
+                                  "List index (35) out of bounds"},
+                    ShortLineCase{"FieldsAfterPriceMissing", BrokerLine(11), DefaultColumns,
+                                  "List index (35) out of bounds"},
+                    ShortLineCase{"PriceFieldMissing", BrokerLine(10), DefaultColumns,
+                                  "List index (10) out of bounds"},
+                    ShortLineCase{"FieldsAfterSharesMissing", BrokerLine(9), DefaultColumns,
+                                  "List index (10) out of bounds"},
+                    ShortLineCase{"EmptyLine", "", DefaultColumns, "List index (4) out of bounds"},
+                    ShortLineCase{"BinaryBytes",
+                                  std::string("\x7F"
                                               "ELF\x02\x01\x01\0\0,\xFF",
                                               11),
                                   DefaultColumns, "List index (4) out of bounds"},
-                    ShortLineCase{BrokerLine(6), {4, 5, 8, 1, 2}, "List index (8) out of bounds"}));
+                    ShortLineCase{"SharesFieldMissingInAnotherOrder",
+                                  BrokerLine(6),
+                                  {4, 5, 8, 1, 2},
+                                  "List index (8) out of bounds"}),
+    ByCaseName);
 
 TEST_F(BrokerImportTest, NegativePositionFailsOnTheFirstHolding) {
     WriteFile("h\n" + BrokerLine(36) + "\n");

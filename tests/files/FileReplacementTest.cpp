@@ -122,7 +122,8 @@ TEST_P(FullDiskTest, SaveFailsAndKeepsTheOldBytes) {
     EXPECT_FALSE(FileExists(fs->File(".Dorvanta.csv.saving")));
 }
 
-INSTANTIATE_TEST_SUITE_P(NewFileOrInPlace, FullDiskTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(NewFileOrInPlace, FullDiskTest, testing::Bool(),
+                         [](const auto &info) { return info.param ? "InPlace" : "NewFile"; });
 
 // ext2 cannot reserve space for a file; the save must not depend on it,
 // neither where it writes a new file nor where it writes in place.
@@ -131,6 +132,15 @@ struct NoReservationCase {
     int OldRows;
     int NewRows;
 };
+
+std::string NameOf(const NoReservationCase &c) {
+    return std::string(c.HardLinked ? "InPlace" : "NewFile") + "From" + std::to_string(c.OldRows) +
+           "To" + std::to_string(c.NewRows) + "Rows";
+}
+
+void PrintTo(const NoReservationCase &c, std::ostream *out) {
+    *out << NameOf(c);
+}
 
 class NoReservationTest : public testing::TestWithParam<NoReservationCase> {};
 
@@ -158,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Ext2, NoReservationTest,
                          testing::Values(NoReservationCase{false, 100, 5000},
                                          NoReservationCase{true, 100, 5000},
                                          NoReservationCase{true, 5000, 100},
-                                         NoReservationCase{true, 0, 10}));
+                                         NoReservationCase{true, 0, 10}),
+                         [](const auto &info) { return NameOf(info.param); });
 
 // Without a reservation the in-place write fills the new blocks first, so a
 // full disk still leaves the old bytes whole.

@@ -1,12 +1,14 @@
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "CaseName.h"
 #include "ChildProcess.h"
 #include "Outcome.h"
 #include "TempDir.h"
@@ -22,6 +24,10 @@ struct OddFile {
     mode_t Kind;
     const char *ErrorText;
 };
+
+void PrintTo(const OddFile &c, std::ostream *out) {
+    *out << c.Name;
+}
 
 class NonRegularFileTest : public testing::TestWithParam<OddFile> {
   protected:
@@ -97,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NonRegularFileTest,
                                          OddFile{"Device", S_IFCHR, "Invalid argument"},
                                          OddFile{"Directory", S_IFDIR, "Is a directory"},
                                          OddFile{"Socket", S_IFSOCK, "Invalid argument"}),
-                         [](const auto &info) { return std::string(info.param.Name); });
+                         ByCaseName);
 
 // A read that fails or comes back short part way through the file, injected
 // by a library loaded into a process that loads the file: a table is loaded
@@ -107,6 +113,10 @@ struct ReadFault {
     const char *Fault;
     const char *Outcome; // "$" stands for the path
 };
+
+void PrintTo(const ReadFault &c, std::ostream *out) {
+    *out << c.Name;
+}
 
 class ReadFaultTest : public testing::TestWithParam<ReadFault> {
   protected:
@@ -149,6 +159,6 @@ INSTANTIATE_TEST_SUITE_P(
                               "EFOpenError: Unable to open file \"$\": I/O error; rows 5"},
                     ReadFault{"ShortReads", "short:1000", "done; rows 2000"},
                     ReadFault{"InterruptedReads", "eintr", "done; rows 2000"}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    ByCaseName);
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "calc/NumberText.h"
 #include "table/RenumberRows.h"
 
@@ -36,6 +37,10 @@ struct SortCase {
     std::vector<std::string> Expected;
 };
 
+void PrintTo(const SortCase &c, std::ostream *out) {
+    *out << c.Name;
+}
+
 class SortOrder : public testing::TestWithParam<SortCase> {};
 
 TEST_P(SortOrder, RowsEndInTheMergeOrder) {
@@ -62,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
             "NanFirstSort", {"0", "nan", "1", "0", "0", "1"}, {"1", "0", "nan", "1", "0", "0"}},
         SortCase{
             "NanSecondSort", {"1", "0", "nan", "1", "0", "0"}, {"1", "1", "0", "nan", "0", "0"}}),
-    [](const testing::TestParamInfo<SortCase> &info) { return info.param.Name; });
+    ByCaseName);
 
 // Prices and share counts typed or loaded with thousands separators sort by
 // the number they show; every comma goes, wherever it stands.
@@ -79,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"CommaAloneIsZero", {",", "-1", "1"}, {"1", ",", "-1"}},
         SortCase{
             "EqualAfterDroppingKeepOrder", {"1000", "1,000", "10,00"}, {"1000", "1,000", "10,00"}}),
-    [](const testing::TestParamInfo<SortCase> &info) { return info.param.Name; });
+    ByCaseName);
 
 TEST(SortGridByColumn, EqualKeysKeepTheirOrder) {
     HoldingsTable grid = TableWithKeys({"0", "5", "0", "-1", "5"});

@@ -8,6 +8,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "GridTestWindow.h"
 
 namespace {
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LongText{"OneByteMore", Repeat("あ", 21844) + "abc", false},
                       LongText{"BadByteShownInThree", Repeat("あ", 21844) + "\xFF", false},
                       LongText{"Megabytes", LongName(4 << 20), false}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    ByCaseName);
 
 TEST(LongCellTest, TypingOverALongCellReplacesItAndEscapeBringsItBack) {
     HoldingsTable table;

@@ -8,6 +8,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "GridTestWindow.h"
 #include "table/AutoSizeGridColumns.h"
 
@@ -370,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderGesture{"NumberCell", {0, 2}, {0, 2}, 1, std::pair{false, 2}},
         HeaderGesture{"RightButtonOnCaption", {3, 0}, {3, 0}, 3, std::nullopt},
         HeaderGesture{"RightButtonOnNumberCell", {0, 2}, {0, 2}, 3, std::nullopt}),
-    [](const ::testing::TestParamInfo<HeaderGesture> &info) { return info.param.Name; });
+    ByCaseName);
 
 TEST_F(StringGridTest, ADraggedRowReportsNoHeaderClick) {
     Show(5);

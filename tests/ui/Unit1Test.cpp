@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "FakeDialogs.h"
 #include "HeldLock.h"
 
@@ -454,6 +455,10 @@ struct CloseAnswerCase {
     bool SavesTheEdit;
 };
 
+void PrintTo(const CloseAnswerCase &c, std::ostream *out) {
+    *out << c.Name;
+}
+
 class Unit1CloseWithChanges : public Unit1Test,
                               public testing::WithParamInterface<CloseAnswerCase> {};
 
@@ -479,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CloseAnswerCase{"Save", SaveChangesChoice::Save, true, true},
                     CloseAnswerCase{"DontSave", SaveChangesChoice::DontSave, true, false},
                     CloseAnswerCase{"Cancel", SaveChangesChoice::Cancel, false, false}),
-    [](const testing::TestParamInfo<CloseAnswerCase> &info) { return info.param.Name; });
+    ByCaseName);
 
 TEST_F(Unit1Test, ACloseAfterAnEditUndoneByHandAsksNothing) {
     WriteFile(Directory / "Dorvanta.csv", ",銘柄No\n1,1234\n");
