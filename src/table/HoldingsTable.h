@@ -7,12 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "table/CellRef.h"
 #include "table/CellStore.h"
 #include "table/LargeArray.h"
 
+constexpr int ColCount = 9;
 constexpr int FixedRows = 1;
 constexpr int FixedCols = 1;
+
+// A row's texts as values, for building or comparing a whole row.
+using TableRow = std::array<std::string, ColCount>;
 
 // Inclusive rectangle of cells, as the grid reports its selection.
 struct GridRect {
@@ -37,10 +40,12 @@ class HoldingsTable {
 
     explicit HoldingsTable(int defaultColWidth = 64);
 
-    CellText Cells(int col, int row) const { return Text(rows_[row][col]); }
-    CellRef Cells(int col, int row) { return {*this, col, row}; }
-    CellText Text(CellSpan span) const { return {store_.CString(span), span.Size}; }
-    // Writes one cell; text may be another cell's text of this table.
+    // A cell's text where it lies, valid until the table next changes; a NUL
+    // follows its bytes. Reading a cell never copies it, however long it is.
+    std::string_view Cells(int col, int row) const { return Text(rows_[row][col]); }
+    std::string_view Text(CellSpan span) const { return store_.View(span); }
+    // Writes one cell, the only way a cell is written; text may be another
+    // cell's text of this table, or a part of the cell's own.
     void SetCell(int col, int row, std::string_view text);
 
     // Asks the processor to fetch a cell's text, or a row's texts, ahead of
@@ -58,7 +63,6 @@ class HoldingsTable {
     }
 
     TableRow Rows(int row) const;
-    RowRef Rows(int row) { return {*this, row}; }
     const RowSpans &Spans(int row) const { return rows_[row]; }
     void CopyRow(int from, int to);
     void ClearRow(int row);
@@ -121,12 +125,3 @@ class HoldingsTable {
     int defaultColWidth_;
     std::array<int, ColCount> colWidths_;
 };
-
-inline CellText CellRef::Text() const {
-    return std::as_const(table_).Cells(col_, row_);
-}
-
-inline CellRef &CellRef::operator=(std::string_view text) {
-    table_.SetCell(col_, row_, text);
-    return *this;
-}

@@ -94,9 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HoldingsSaveTest, AChangeCountsUntilItIsSavedOrUndone) {
     WriteBytes(CsvPath(), Holdings);
     Start();
-    grid_.Cells(2, 1) = "変更";
+    grid_.SetCell(2, 1, "変更");
     EXPECT_TRUE(HasUnsavedChanges(state_, grid_));
-    grid_.Cells(2, 1) = "見本";
+    grid_.SetCell(2, 1, "見本");
     EXPECT_FALSE(HasUnsavedChanges(state_, grid_));
 
     grid_.SetRowCount(3);
@@ -112,7 +112,7 @@ TEST_F(HoldingsSaveTest, ASuccessfulSaveMakesTheFileTheTables) {
         HeldLock lock(CsvPath());
         Start();
     }
-    grid_.Cells(1, 1) = "typed";
+    grid_.SetCell(1, 1, "typed");
     SaveHoldings(state_, grid_);
     EXPECT_FALSE(SaveNeedsConfirmation(state_));
     EXPECT_FALSE(HasUnsavedChanges(state_, grid_));
@@ -122,7 +122,7 @@ TEST_F(HoldingsSaveTest, AFailedSaveChangesNothing) {
     WriteBytes(CsvPath(), Holdings);
     HeldLock lock(CsvPath());
     Start();
-    grid_.Cells(1, 1) = "typed";
+    grid_.SetCell(1, 1, "typed");
     EXPECT_THROW(SaveHoldings(state_, grid_), EFCreateError);
     EXPECT_TRUE(SaveNeedsConfirmation(state_));
     EXPECT_TRUE(HasUnsavedChanges(state_, grid_));

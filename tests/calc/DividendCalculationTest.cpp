@@ -28,18 +28,18 @@ class DividendCalculationTest : public testing::Test {
         table.SetRowCount(static_cast<int>(holdings.size()) + 1);
         for (int row = 1; row <= static_cast<int>(holdings.size()); ++row) {
             const Holding &h = holdings[row - 1];
-            table.Cells(0, row) = std::to_string(row);
-            table.Cells(1, row) = "code";
-            table.Cells(2, row) = "name";
-            table.Cells(3, row) = h.Shares;
-            table.Cells(4, row) = h.Price;
-            table.Cells(5, row) = h.DividendPerShare;
+            table.SetCell(0, row, std::to_string(row));
+            table.SetCell(1, row, "code");
+            table.SetCell(2, row, "name");
+            table.SetCell(3, row, h.Shares);
+            table.SetCell(4, row, h.Price);
+            table.SetCell(5, row, h.DividendPerShare);
             for (int col = 6; col <= 8; ++col) {
-                table.Cells(col, row) = "old";
+                table.SetCell(col, row, "old");
             }
         }
     }
-    std::string Cell(int col, int row) const { return table.Cells(col, row); }
+    std::string Cell(int col, int row) const { return std::string(table.Cells(col, row)); }
 
     HoldingsTable table;
 };
@@ -73,7 +73,7 @@ TEST_F(DividendCalculationTest, SecondRunOverItsOwnResultWritesTheSameTexts) {
 
 TEST_F(DividendCalculationTest, EmptyTableOnlySetsTheTotalToZero) {
     table.SetRowCount(1);
-    table.Cells(5, 0) = "予想1株配当";
+    table.SetCell(5, 0, "予想1株配当");
     const CalculationResult result = CalculateDividends(table);
     EXPECT_TRUE(result.Ok());
     EXPECT_EQ(result.TotalLine, TotalPrefix + "0");

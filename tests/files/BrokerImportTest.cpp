@@ -42,7 +42,7 @@ TableState StateOf(const HoldingsTable &grid) {
     for (int row = 0; row < grid.RowCount(); ++row) {
         state.Cells.emplace_back();
         for (int col = 0; col < ColCount; ++col)
-            state.Cells.back().push_back(grid.Cells(col, row));
+            state.Cells.back().emplace_back(grid.Cells(col, row));
     }
     return state;
 }
@@ -64,10 +64,10 @@ class BrokerImportTest : public testing::Test {
     HoldingsTable FilledTable() {
         HoldingsTable grid;
         grid.SetRowCount(4);
-        grid.Cells(1, 0) = "my caption";
+        grid.SetCell(1, 0, "my caption");
         for (int row = 1; row < 4; ++row) {
-            grid.Cells(0, row) = std::to_string(row);
-            grid.Cells(2, row) = "mine " + std::to_string(row);
+            grid.SetCell(0, row, std::to_string(row));
+            grid.SetCell(2, row, "mine " + std::to_string(row));
         }
         grid.MoveTo(4, 2, false);
         grid.MoveTo(4, 3, true);
@@ -82,7 +82,7 @@ TEST_F(BrokerImportTest, DefaultPositionsFillOneRowPerLineAfterTheFirst) {
     WriteFile("header,never,shown\n" + BrokerLine(36) + "\r\n" +
               BrokerLine(40, {{5, "見本 商事"}, {10, "\"1,234,567\""}, {8, "\"1,000\""}}) + "\r\n");
     HoldingsTable grid = FilledTable();
-    grid.Cells(7, 2) = "old yield";
+    grid.SetCell(7, 2, "old yield");
     ImportBrokerFile(grid, path_, DefaultColumns);
 
     ASSERT_EQ(grid.RowCount(), 3);
@@ -200,7 +200,7 @@ TEST_F(BrokerImportTest, FewerLinesThanRowsLeavesNothingOfTheOldRows) {
     HoldingsTable grid;
     grid.SetRowCount(11);
     for (int row = 1; row < 11; ++row)
-        grid.Cells(7, row) = "old";
+        grid.SetCell(7, row, "old");
     ImportBrokerFile(grid, path_, DefaultColumns);
     EXPECT_EQ(grid.RowCount(), 4);
     for (int row = 1; row < 4; ++row)

@@ -52,8 +52,8 @@ HoldingsTable LabelledTable(int dataRows) {
     grid.SetRowCount(dataRows + 1);
     SetHeaderCaptions(grid);
     for (int row = 1; row <= dataRows; ++row) {
-        grid.Cells(0, row) = "n" + std::to_string(row);
-        grid.Cells(2, row) = "holding " + std::to_string(row);
+        grid.SetCell(0, row, "n" + std::to_string(row));
+        grid.SetCell(2, row, "holding " + std::to_string(row));
     }
     return grid;
 }
@@ -66,7 +66,7 @@ std::string Dump(const HoldingsTable &grid) {
            std::to_string(s.Right) + "," + std::to_string(s.Bottom) + "\n";
     for (int row = 0; row < grid.RowCount(); ++row) {
         for (int col = 0; col < ColCount; ++col)
-            out += grid.Cells(col, row).str() + "|";
+            out += std::string(grid.Cells(col, row)) + "|";
         out += "\n";
     }
     return out;

@@ -18,8 +18,8 @@ HoldingsTable TableWithKeys(const std::vector<std::string> &keys) {
     HoldingsTable grid;
     grid.SetRowCount(static_cast<int>(keys.size()) + 1);
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        grid.Cells(3, i + 1) = keys[i];
-        grid.Cells(2, i + 1) = "row" + std::to_string(i + 1);
+        grid.SetCell(3, i + 1, keys[i]);
+        grid.SetCell(2, i + 1, "row" + std::to_string(i + 1));
     }
     return grid;
 }
@@ -27,7 +27,7 @@ HoldingsTable TableWithKeys(const std::vector<std::string> &keys) {
 std::vector<std::string> Column(const HoldingsTable &grid, int col) {
     std::vector<std::string> texts;
     for (int row = 1; row < grid.RowCount(); ++row)
-        texts.push_back(grid.Cells(col, row));
+        texts.emplace_back(grid.Cells(col, row));
     return texts;
 }
 
@@ -95,7 +95,7 @@ TEST(SortGridByColumn, EqualKeysKeepTheirOrder) {
 TEST(SortGridByColumn, WholeRowsMoveWithTheirKeys) {
     HoldingsTable grid = TableWithKeys({"1", "3", "2"});
     RenumberRows(grid);
-    grid.Cells(8, 2) = "share of 3";
+    grid.SetCell(8, 2, "share of 3");
     SortGridByColumn(grid, 3);
     EXPECT_EQ(Column(grid, 0), (std::vector<std::string>{"2", "3", "1"}));
     EXPECT_EQ(grid.Cells(8, 1), "share of 3");
@@ -121,7 +121,7 @@ TEST(SortGridByColumn, CurrentCellAndSelectionKeepTheirIndexes) {
 TEST(SortGridByColumn, TableWithoutDataRowsIsLeftAlone) {
     HoldingsTable grid;
     grid.SetRowCount(1);
-    grid.Cells(1, 0) = "caption";
+    grid.SetCell(1, 0, "caption");
     SortGridByColumn(grid, 1);
     EXPECT_EQ(grid.RowCount(), 1);
     EXPECT_EQ(grid.Cells(1, 0), "caption");
@@ -173,7 +173,7 @@ void ExpectLiteralOrderOnRandomKeys(const std::vector<std::string> &pool, int ma
         HoldingsTable grid = TableWithKeys(keys);
         std::vector<LiteralEntry> list;
         for (int row = 1; row < grid.RowCount(); ++row)
-            list.push_back({grid.Cells(3, row), grid.Rows(row)});
+            list.push_back({std::string(grid.Cells(3, row)), grid.Rows(row)});
         LiteralMergeSort(list, 0, rows);
         SortGridByColumn(grid, 3);
         for (int i = 0; i < rows; ++i)

@@ -14,6 +14,7 @@
 #include "CaseName.h"
 #include "FakeDialogs.h"
 #include "HeldLock.h"
+#include "TableRows.h"
 
 namespace fs = std::filesystem;
 
@@ -278,8 +279,8 @@ TEST_F(Unit1Test, AddInsertsAsManyRowsAsAreSelected) {
 
 TEST_F(Unit1Test, DeleteAsksFirstAndDeletesOnlyWhenConfirmed) {
     TForm1 &form = Create();
-    form.Table().Cells(2, 1) = "first";
-    form.Table().Cells(2, 2) = "second";
+    form.Table().SetCell(2, 1, "first");
+    form.Table().SetCell(2, 2, "second");
     form.Table().MoveTo(1, 1, false);
 
     Dialogs.ConfirmAnswer = false;
@@ -301,7 +302,7 @@ TEST_F(Unit1Test, ACaptionClickSortsAndRenumbersANumberCellClickDoesNothing) {
     TForm1 &form = Create();
     const char *shares[] = {"100", "2000", "50", "7"};
     for (int row = 1; row <= 4; ++row)
-        form.Table().Cells(3, row) = shares[row - 1];
+        form.Table().SetCell(3, row, shares[row - 1]);
 
     form.StringGrid1.signal_header_click().emit(false, 3);
     EXPECT_EQ(form.Table().Cells(3, 1), "100");
@@ -318,8 +319,8 @@ TEST_F(Unit1Test, ACaptionClickSortsAndRenumbersANumberCellClickDoesNothing) {
 TEST_F(Unit1Test, CalculateShowsTheTotalOnTheBottomLine) {
     TForm1 &form = Create();
     form.Table().SetRowCount(3);
-    form.Table().Rows(1) = TableRow{"1", "1234", "見本", "100", "2,500", "60", "", "", ""};
-    form.Table().Rows(2) = TableRow{"2", "5678", "例", "200", "1,234", " 35.5 ", "", "", ""};
+    SetRow(form.Table(), 1, {"1", "1234", "見本", "100", "2,500", "60", "", "", ""});
+    SetRow(form.Table(), 2, {"2", "5678", "例", "200", "1,234", " 35.5 ", "", "", ""});
     form.CalcBtn.clicked();
     EXPECT_TRUE(Dialogs.Messages.empty());
     EXPECT_TRUE(Dialogs.Exceptions.empty());
@@ -332,7 +333,7 @@ TEST_F(Unit1Test, CalculateShowsTheTotalOnTheBottomLine) {
 TEST_F(Unit1Test, ACalculationThatStopsShowsItsOwnMessageAndKeepsTheTotalLine) {
     TForm1 &form = Create();
     form.Table().SetRowCount(3);
-    form.Table().Rows(1) = TableRow{"1", "1234", "見本", "1,000", "2,500", "60", "", "", ""};
+    SetRow(form.Table(), 1, {"1", "1234", "見本", "1,000", "2,500", "60", "", "", ""});
     form.CalcBtn.clicked();
     EXPECT_TRUE(Dialogs.Exceptions.empty());
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
@@ -342,7 +343,7 @@ TEST_F(Unit1Test, ACalculationThatStopsShowsItsOwnMessageAndKeepsTheTotalLine) {
 
 TEST_F(Unit1Test, ImportCancelledOnlyFitsTheColumns) {
     TForm1 &form = Create();
-    form.Table().Cells(2, 1) = "残る";
+    form.Table().SetCell(2, 1, "残る");
     Dialogs.ChosenFile.reset();
     form.ImportBtn.clicked();
     EXPECT_EQ(form.Table().Cells(2, 1), "残る");
@@ -389,7 +390,7 @@ TEST_F(Unit1Test, AFailedImportIsShownAndLeavesTheTableAndTheWidthsAlone) {
             BrokerLine("7203", "とても長い銘柄の名前がここにある株式会社", "100", "2500", "60") +
             "1,2,3,4,5,6,7,8,9,10\n");
     TForm1 &form = Create();
-    form.Table().Cells(2, 3) = "残る";
+    form.Table().SetCell(2, 3, "残る");
     form.Table().MoveTo(4, 2, false);
     form.Table().MoveTo(4, 4, true);
     Dialogs.ChosenFile = (Directory / "short.csv").string();
@@ -428,7 +429,7 @@ TEST_F(Unit1Test, ASaveOverAHoldingsFileThatWasNotLoadedAsksFirst) {
               ",,,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n");
 
     // The file is now the table's own.
-    Form->Table().Cells(2, 1) = "後";
+    Form->Table().SetCell(2, 1, "後");
     Form->SaveBtn.clicked();
     EXPECT_EQ(Dialogs.DefaultNoConfirmations.size(), 2u);
     EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"),
@@ -466,7 +467,7 @@ TEST_P(Unit1CloseWithChanges, AsksWhetherToSave) {
     const std::string holdings = ",銘柄No,銘柄,,,,,,\n1,1234,見本,,,,,,\n";
     WriteFile(Directory / "Dorvanta.csv", holdings);
     TForm1 &form = Create();
-    form.Table().Cells(2, 1) = "変更";
+    form.Table().SetCell(2, 1, "変更");
     Dialogs.SaveChangesAnswer = GetParam().Answer;
     EXPECT_EQ(RequestClose(), GetParam().Closes);
     ASSERT_EQ(Dialogs.SaveChangesQuestions.size(), 1u);
@@ -489,8 +490,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Unit1Test, ACloseAfterAnEditUndoneByHandAsksNothing) {
     WriteFile(Directory / "Dorvanta.csv", ",銘柄No\n1,1234\n");
     TForm1 &form = Create();
-    form.Table().Cells(1, 1) = "9999";
-    form.Table().Cells(1, 1) = "1234";
+    form.Table().SetCell(1, 1, "9999");
+    form.Table().SetCell(1, 1, "1234");
     EXPECT_TRUE(RequestClose());
     EXPECT_TRUE(Dialogs.SaveChangesQuestions.empty());
 }
@@ -506,7 +507,7 @@ TEST_F(Unit1Test, ACloseAfterASaveAsksNothing) {
 TEST_F(Unit1Test, AFailedSaveAtCloseIsShownAndKeepsTheWindow) {
     fs::create_directory(Directory / "Dorvanta.csv");
     TForm1 &form = Create();
-    form.Table().Cells(2, 1) = "変更";
+    form.Table().SetCell(2, 1, "変更");
     Dialogs.SaveChangesAnswer = SaveChangesChoice::Save;
     EXPECT_FALSE(RequestClose());
     ASSERT_EQ(Dialogs.Exceptions.size(), 1u);
@@ -529,7 +530,7 @@ TEST_F(Unit1Test, ASaveAtCloseOverAFileThatWasNotLoadedAsksFirst) {
         HeldLock lock((Directory / "Dorvanta.csv").string());
         Create();
     }
-    Form->Table().Cells(2, 1) = "新";
+    Form->Table().SetCell(2, 1, "新");
     Dialogs.SaveChangesAnswer = SaveChangesChoice::Save;
 
     Dialogs.DefaultNoAnswer = false;
