@@ -47,16 +47,13 @@ class PieceBuffer {
 
 void WriteSaveText(const HoldingsTable &grid, const TextSink &sink) {
     PieceBuffer out(sink);
-    for (int row = 0; row < grid.RowCount(); ++row) {
-        grid.PrefetchRow(row + HoldingsTable::PrefetchRows);
-        int col = 0;
-        for (const CellSpan &span : grid.Spans(row)) {
+    grid.ForEachRow([&out](int row, const HoldingsTable::RowTexts &texts) {
+        for (int col = 0; col < ColCount; ++col) {
             if (col > 0)
                 out.Put(FieldDelimiter);
-            PutFieldText(grid.Text(span), PlaceInFile(row, col++),
-                         [&out](auto piece) { out.Put(piece); });
+            PutFieldText(texts[col], PlaceInFile(row, col), [&out](auto piece) { out.Put(piece); });
         }
         out.Put('\n');
-    }
+    });
     out.Flush();
 }

@@ -51,13 +51,13 @@ std::vector<BrokerHolding> ReadHoldings(const LineViews &lines, const BrokerColu
     return holdings;
 }
 
-void WriteHolding(HoldingsTable &grid, int k, BrokerHolding &holding) {
-    grid.Cells(0, k) = std::to_string(k);
-    grid.Cells(1, k) = std::move(holding.Code);
-    grid.Cells(2, k) = std::move(holding.Name);
-    grid.Cells(3, k) = std::move(holding.Shares);
-    grid.Cells(4, k) = std::move(holding.Price);
-    grid.Cells(5, k) = std::move(holding.Dividend);
+void WriteHolding(HoldingsTable &grid, int k, const BrokerHolding &holding) {
+    grid.SetCell(0, k, std::to_string(k));
+    grid.SetCell(1, k, holding.Code);
+    grid.SetCell(2, k, holding.Name);
+    grid.SetCell(3, k, holding.Shares);
+    grid.SetCell(4, k, holding.Price);
+    grid.SetCell(5, k, holding.Dividend);
 }
 
 } // namespace

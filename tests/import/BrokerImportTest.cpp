@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "TempDir.h"
 #include "files/FileErrors.h"
 #include "import/StringListError.h"
@@ -41,7 +42,7 @@ TableState StateOf(const HoldingsTable &grid) {
     for (int row = 0; row < grid.RowCount(); ++row) {
         state.Cells.emplace_back();
         for (int col = 0; col < ColCount; ++col)
-            state.Cells.back().push_back(grid.Cells(col, row));
+            state.Cells.back().emplace_back(grid.Cells(col, row));
     }
     return state;
 }
@@ -63,10 +64,10 @@ class BrokerImportTest : public testing::Test {
     HoldingsTable FilledTable() {
         HoldingsTable grid;
         grid.SetRowCount(4);
-        grid.Cells(1, 0) = "my caption";
+        grid.SetCell(1, 0, "my caption");
         for (int row = 1; row < 4; ++row) {
-            grid.Cells(0, row) = std::to_string(row);
-            grid.Cells(2, row) = "mine " + std::to_string(row);
+            grid.SetCell(0, row, std::to_string(row));
+            grid.SetCell(2, row, "mine " + std::to_string(row));
         }
         grid.MoveTo(4, 2, false);
         grid.MoveTo(4, 3, true);
@@ -81,7 +82,7 @@ TEST_F(BrokerImportTest, DefaultPositionsFillOneRowPerLineAfterTheFirst) {
     WriteFile("header,never,shown\n" + BrokerLine(36) + "\r\n" +
               BrokerLine(40, {{5, "見本 商事"}, {10, "\"1,234,567\""}, {8, "\"1,000\""}}) + "\r\n");
     HoldingsTable grid = FilledTable();
-    grid.Cells(7, 2) = "old yield";
+    grid.SetCell(7, 2, "old yield");
     ImportBrokerFile(grid, path_, DefaultColumns);
 
     ASSERT_EQ(grid.RowCount(), 3);
@@ -111,10 +112,15 @@ TEST_F(BrokerImportTest, SamePositionMayFeedTwoColumns) {
 }
 
 struct ShortLineCase {
+    const char *Name;
     std::string Line;
     BrokerColumns Columns;
     std::string Message;
 };
+
+void PrintTo(const ShortLineCase &c, std::ostream *out) {
+    *out << c.Name;
+}
 
 class BrokerImportShortLine : public BrokerImportTest,
                               public testing::WithParamInterface<ShortLineCase> {};
@@ -135,16 +141,25 @@ TEST_P(BrokerImportShortLine, LeavesTheTableAsItWasAndNamesTheFirstMissingPositi
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BrokerImportShortLine,
-    testing::Values(ShortLineCase{BrokerLine(35), DefaultColumns, "List index (35) out of bounds"},
-                    ShortLineCase{BrokerLine(11), DefaultColumns, "List index (35) out of bounds"},
-                    ShortLineCase{BrokerLine(10), DefaultColumns, "List index (10) out of bounds"},
-                    ShortLineCase{BrokerLine(9), DefaultColumns, "List index (10) out of bounds"},
-                    ShortLineCase{"", DefaultColumns, "List index (4) out of bounds"},
-                    ShortLineCase{std::string("\x7F"
+    testing::Values(ShortLineCase{"DividendFieldMissing", BrokerLine(35), DefaultColumns,
+                                  "List index (35) out of bounds"},
+                    ShortLineCase{"FieldsAfterPriceMissing", BrokerLine(11), DefaultColumns,
+                                  "List index (35) out of bounds"},
+                    ShortLineCase{"PriceFieldMissing", BrokerLine(10), DefaultColumns,
+                                  "List index (10) out of bounds"},
+                    ShortLineCase{"FieldsAfterSharesMissing", BrokerLine(9), DefaultColumns,
+                                  "List index (10) out of bounds"},
+                    ShortLineCase{"EmptyLine", "", DefaultColumns, "List index (4) out of bounds"},
+                    ShortLineCase{"BinaryBytes",
+                                  std::string("\x7F"
                                               "ELF\x02\x01\x01\0\0,\xFF",
                                               11),
                                   DefaultColumns, "List index (4) out of bounds"},
-                    ShortLineCase{BrokerLine(6), {4, 5, 8, 1, 2}, "List index (8) out of bounds"}));
+                    ShortLineCase{"SharesFieldMissingInAnotherOrder",
+                                  BrokerLine(6),
+                                  {4, 5, 8, 1, 2},
+                                  "List index (8) out of bounds"}),
+    ByCaseName);
 
 TEST_F(BrokerImportTest, NegativePositionFailsOnTheFirstHolding) {
     WriteFile("h\n" + BrokerLine(36) + "\n");
@@ -185,7 +200,7 @@ TEST_F(BrokerImportTest, FewerLinesThanRowsLeavesNothingOfTheOldRows) {
     HoldingsTable grid;
     grid.SetRowCount(11);
     for (int row = 1; row < 11; ++row)
-        grid.Cells(7, row) = "old";
+        grid.SetCell(7, row, "old");
     ImportBrokerFile(grid, path_, DefaultColumns);
     EXPECT_EQ(grid.RowCount(), 4);
     for (int row = 1; row < 4; ++row)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
+
 namespace {
 
 // ソ is 83 5C in Shift_JIS, 株 8A 94, the full-width space 81 40.
@@ -20,6 +22,10 @@ struct DecodingCase {
     LineList Lines;
     LineList Expected;
 };
+
+void PrintTo(const DecodingCase &c, std::ostream *out) {
+    *out << c.Name;
+}
 
 class DecodingChoice : public testing::TestWithParam<DecodingCase> {};
 
@@ -60,6 +66,6 @@ INSTANTIATE_TEST_SUITE_P(
         // byte as well.
         DecodingCase{
             "MostlyUtf8StaysAsItIs", {"h", "\xC4\x80\xC4\x80\xFF"}, {"h", "\xC4\x80\xC4\x80\xFF"}}),
-    [](const testing::TestParamInfo<DecodingCase> &info) { return info.param.Name; });
+    ByCaseName);
 
 } // namespace

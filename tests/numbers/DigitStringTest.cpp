@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "CaseName.h"
+
 namespace {
 
 DigitString Make(const std::string &text, int exponent) {
@@ -28,6 +30,10 @@ struct RoundingCase {
 
 void PrintTo(const RoundingCase &c, std::ostream *out) {
     *out << c.Digits << " at " << c.Position;
+}
+
+std::string NameOf(const testing::TestParamInfo<RoundingCase> &info) {
+    return info.param.Digits + "_At_" + SpelledName(std::to_string(info.param.Position));
 }
 
 class RoundUpwardTest : public testing::TestWithParam<RoundingCase> {};
@@ -56,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // Position 0 leaves the digit 1 a place higher, or nothing.
                     RoundingCase{"5", 0, "1", 1}, RoundingCase{"4998", 0, "1", 1},
                     RoundingCase{"498", 0, "", 0}, RoundingCase{"4", 0, "", 0},
-                    RoundingCase{"123", -1, "", 0}));
+                    RoundingCase{"123", -1, "", 0}),
+    NameOf);
 
 class RoundEvenTest : public testing::TestWithParam<RoundingCase> {};
 
@@ -72,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RoundingCase{"1225", 3, "122", 0}, RoundingCase{"1235", 3, "124", 0},
                     RoundingCase{"122501", 3, "123", 0}, RoundingCase{"1224999", 3, "122", 0},
                     RoundingCase{"1200001", 3, "120", 0}, RoundingCase{"1296", 3, "13", 0},
-                    RoundingCase{"9996", 3, "1", 1}, RoundingCase{"12", 3, "12", 0}));
+                    RoundingCase{"9996", 3, "1", 1}, RoundingCase{"12", 3, "12", 0}),
+    NameOf);
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "CaseName.h"
 #include "FastPathCases.h"
 
 namespace {
@@ -137,12 +138,15 @@ INSTANTIATE_TEST_SUITE_P(
                     EdgeCase{std::ldexp(3.0, -18), 18}, EdgeCase{std::ldexp(5.0, -20), 20},
                     EdgeCase{std::ldexp(7.0, -21), 20}, EdgeCase{0.5, 1}, EdgeCase{2.5, 1},
                     EdgeCase{3.5, 1}, EdgeCase{9.5, 1}, EdgeCase{0.125, 2}, EdgeCase{12.345, 4},
-                    EdgeCase{0.1, 17}, EdgeCase{0.1, 21}, EdgeCase{99999999999999999.0, 17},
-                    EdgeCase{1e17, 17}, EdgeCase{1e21, 21}, EdgeCase{9.999999999999999e20, 21},
-                    EdgeCase{1e-12, 21}, EdgeCase{1e-16, 17}, EdgeCase{1e-300, 21},
-                    EdgeCase{4.9406564584124654e-324, 21}, EdgeCase{2.2250738585072014e-308, 17},
-                    EdgeCase{1.7976931348623157e308, 21}, EdgeCase{std::ldexp(1.0, 69), 21},
-                    EdgeCase{std::ldexp(1.0, 70) - 1024, 21}, EdgeCase{12.345, 19},
-                    EdgeCase{0.3, 17}, EdgeCase{2.675, 21}, EdgeCase{9007199254740993.0, 17}));
+                    EdgeCase{0.1, 17}, EdgeCase{0.1, 21}, EdgeCase{1e17, 17}, EdgeCase{1e21, 21},
+                    EdgeCase{9.999999999999999e20, 21}, EdgeCase{1e-12, 21}, EdgeCase{1e-16, 17},
+                    EdgeCase{1e-300, 21}, EdgeCase{4.9406564584124654e-324, 21},
+                    EdgeCase{2.2250738585072014e-308, 17}, EdgeCase{1.7976931348623157e308, 21},
+                    EdgeCase{std::ldexp(1.0, 69), 21}, EdgeCase{std::ldexp(1.0, 70) - 1024, 21},
+                    EdgeCase{12.345, 19}, EdgeCase{0.3, 17}, EdgeCase{2.675, 21},
+                    EdgeCase{9007199254740993.0, 17}),
+    [](const auto &info) {
+        return NumberName(info.param.Value) + "_" + std::to_string(info.param.Digits) + "Digits";
+    });
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "CaseName.h"
 #include "FastPathCases.h"
 
 namespace {
@@ -111,12 +112,15 @@ TEST_P(FixedPlacesEdgeTest, AgreesOrDeclines) {
 INSTANTIATE_TEST_SUITE_P(Values, FixedPlacesEdgeTest,
                          testing::Values(FixedCase{0, 2}, FixedCase{0.125, 2}, FixedCase{2.675, 2},
                                          FixedCase{1.005, 2}, FixedCase{0.005, 2},
-                                         FixedCase{0.0049999999999999999, 2}, FixedCase{99.95, 1},
-                                         FixedCase{99.949999999999989, 1},
+                                         FixedCase{99.95, 1}, FixedCase{99.949999999999989, 1},
                                          FixedCase{0.044999999999999998, 2},
                                          FixedCase{999999999999.99, 2}, FixedCase{1e12, 2},
                                          FixedCase{4.9406564584124654e-324, 2}, FixedCase{0.5, 0},
-                                         FixedCase{1.5, 0}, FixedCase{45.80152671755725, 1}));
+                                         FixedCase{1.5, 0}, FixedCase{45.80152671755725, 1}),
+                         [](const auto &info) {
+                             return NumberName(info.param.Value) + "_" +
+                                    std::to_string(info.param.Decimals) + "Decimals";
+                         });
 
 // A decisive 4 followed by 9s can round up, so it goes the digit way.
 TEST(FixedPlacesTest, DeclinesADecisiveFourBeforeAnEightOrNine) {

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "CaseName.h"
+
 namespace {
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
@@ -39,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         GeneralCase{-Infinity, "-Inf"}, GeneralCase{NaN, "Nan"}, GeneralCase{-0.3, "-0.3"},
         GeneralCase{1e14, "100000000000000"}, GeneralCase{6000, "6000"},
         GeneralCase{1e300, "1E300"}, GeneralCase{4.9406564584124654e-324, "4.94065645841247E-324"},
-        GeneralCase{1.7976931348623157e308, "1.79769313486232E308"}));
+        GeneralCase{1.7976931348623157e308, "1.79769313486232E308"}),
+    [](const auto &info) { return NumberName(info.param.Value); });
 
 struct FixedCase {
     double Value;
@@ -69,7 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
         FixedCase{0.004, 2, "0.00"}, FixedCase{0.005, 2, "0.01"}, FixedCase{-0.005, 2, "-0.01"},
         FixedCase{2.4, 2, "2.40"}, FixedCase{45.80152671755725, 1, "45.8"},
         FixedCase{1e300, 2, "1.0E+0300"}, FixedCase{-1e300, 2, "-1.0E+0300"},
-        FixedCase{1e252, 2, "1.0E+0252"}, FixedCase{4.9406564584124654e-324, 2, "0.00"}));
+        FixedCase{1e252, 2, "1.0E+0252"}, FixedCase{4.9406564584124654e-324, 2, "0.00"}),
+    [](const auto &info) {
+        return NumberName(info.param.Value) + "_" + std::to_string(info.param.Decimals) +
+               "Decimals";
+    });
 
 // Fixed texts longer than 255 characters fall back to the exponent form; the
 // minus sign counts. 2e251 has 252 integer digits.
@@ -111,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GroupedCase{1e17, "1E17"}, GroupedCase{Infinity, "+Inf"},
                     GroupedCase{-Infinity, "-Inf"}, GroupedCase{NaN, "0"}, GroupedCase{-NaN, "0"},
                     GroupedCase{13100, "13,100"}, GroupedCase{0.04, "0"},
-                    GroupedCase{123456, "123,456"}));
+                    GroupedCase{123456, "123,456"}),
+    [](const auto &info) { return NumberName(info.param.Value); });
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <clocale>
 #include <string>
 
@@ -27,6 +28,12 @@ TEST_P(LocaleIndependenceTest, RulesIgnoreTheLocaleSeparators) {
 
 // "" takes the locale of the environment, e.g. LC_ALL=de_DE.UTF-8.
 INSTANTIATE_TEST_SUITE_P(Locales, LocaleIndependenceTest,
-                         testing::Values("", "de_DE.UTF-8", "fr_FR.UTF-8", "ja_JP.UTF-8"));
+                         testing::Values("", "de_DE.UTF-8", "fr_FR.UTF-8", "ja_JP.UTF-8"),
+                         [](const auto &info) {
+                             std::string name = *info.param == '\0' ? "Environment" : info.param;
+                             for (char &c : name)
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 } // namespace

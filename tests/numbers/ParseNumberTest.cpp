@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "CaseName.h"
+
 namespace {
 
 constexpr Extended Infinity = std::numeric_limits<Extended>::infinity();
@@ -52,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  1.000000000000000000000000001L},
                     AcceptedCase{"18446744073709551617", 18446744073709551616.0L},
                     AcceptedCase{"18446744073709551619", 18446744073709551620.0L},
-                    AcceptedCase{"0.1", 0.1L}, AcceptedCase{"2500", 2500}));
+                    AcceptedCase{"0.1", 0.1L}, AcceptedCase{"2500", 2500}),
+    [](const auto &info) { return SpelledName(info.param.Text); });
 
 TEST(ParseNumberTest, NanInAnyCaseAndWithAnySign) {
     for (const char *text : {"nan", "nAn", "NAN", "-nan", "+Nan", " nan "}) {
@@ -94,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseNumberRejectsTest,
                          testing::Values("", "   ", "1,000", "1 000", "0x10", "$5", "12円", "１２",
                                          "12\u3000", "e", "1e", "+", "-", "--1", "5.5.5",
                                          "Infinity", "infx", "+-1", "1e+-2", "1e2.5", "1.e", " abc",
-                                         ",", "1e 2", "in", "nan1", "1d2", "1f"));
+                                         ",", "1e 2", "in", "nan1", "1d2", "1f"),
+                         ByText);
 
 TEST(ParseNumberTest, LengthLimitCountsTheTrimmedText) {
     const std::string digits255(255, '1');

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "CaseName.h"
 #include "FastPathCases.h"
 
 namespace {
@@ -107,7 +108,8 @@ TEST_P(PlainDecimalAcceptsTest, TheTablesFiguresTakeTheFastPath) {
 INSTANTIATE_TEST_SUITE_P(Texts, PlainDecimalAcceptsTest,
                          testing::Values("100", "1234.5", "12.5", " 12.5 ", "-0", "0.00", "5.",
                                          ".5", "9999999999999999999", "0.000000000000000001",
-                                         "100000", "45.8", "-3.14"));
+                                         "100000", "45.8", "-3.14"),
+                         ByText);
 
 class PlainDecimalDeclinesTest : public testing::TestWithParam<std::string> {};
 
@@ -120,6 +122,7 @@ TEST_P(PlainDecimalDeclinesTest, LeavesOtherTextsToTheWholeRule) {
 INSTANTIATE_TEST_SUITE_P(Texts, PlainDecimalDeclinesTest,
                          testing::Values("", " ", ".", "-", "+.", "1,234.5", "1e3", "1E-6", "inf",
                                          "nan", "1 000", "5.5.5", "--1", "10000000000000000000",
-                                         "1.0000000000000000000", "12円"));
+                                         "1.0000000000000000000", "12円"),
+                         ByText);
 
 } // namespace

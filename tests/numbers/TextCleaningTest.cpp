@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "CaseName.h"
+
 namespace {
 
 struct CleaningCase {
@@ -15,6 +17,10 @@ struct CleaningCase {
 
 void PrintTo(const CleaningCase &c, std::ostream *out) {
     *out << c.Input;
+}
+
+std::string NameOf(const testing::TestParamInfo<CleaningCase> &info) {
+    return SpelledName(info.param.Input);
 }
 
 class TrimTextTest : public testing::TestWithParam<CleaningCase> {};
@@ -32,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, TrimTextTest,
                                          // An ideographic space or a no-break space is not a blank.
                                          CleaningCase{"\u300012", "\u300012"},
                                          CleaningCase{"12\u00a0", "12\u00a0"},
-                                         CleaningCase{"\x7f", "\x7f"}));
+                                         CleaningCase{"\x7f", "\x7f"}),
+                         NameOf);
 
 class StripCommasTest : public testing::TestWithParam<CleaningCase> {};
 
@@ -44,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, StripCommasTest,
                          testing::Values(CleaningCase{"1,234,567", "1234567"},
                                          CleaningCase{" 1,2 ", " 12 "}, CleaningCase{",,,", ""},
                                          CleaningCase{"1\uff0c000", "1\uff0c000"},
-                                         CleaningCase{"abc", "abc"}));
+                                         CleaningCase{"abc", "abc"}),
+                         NameOf);
 
 TEST_P(StripCommasTest, CommaFreeTextViewsTheSameText) {
     EXPECT_EQ(CommaFreeText(GetParam().Input).View(), GetParam().Expected);

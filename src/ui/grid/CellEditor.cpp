@@ -15,7 +15,7 @@ CellEditor::~CellEditor() {
     changed_.disconnect();
 }
 
-bool CellEditor::CanHold(const std::string &text) {
+bool CellEditor::CanHold(std::string_view text) {
     // The entry's buffer is 64 KiB with its terminating NUL.
     constexpr std::size_t EntryMaxBytes = 65534;
     return DisplayableWithin(text, EntryMaxBytes);
@@ -43,7 +43,7 @@ void CellEditor::Open(CellPos cell, EditStart start) {
 
 void CellEditor::OpenEmpty(CellPos cell) {
     original_ = table_.Cells(cell.Col, cell.Row);
-    table_.Cells(cell.Col, cell.Row).clear();
+    table_.SetCell(cell.Col, cell.Row, "");
     Show(cell, "");
 }
 
@@ -59,7 +59,7 @@ void CellEditor::Close() {
 void CellEditor::Cancel() {
     if (!open_)
         return;
-    table_.Cells(cell_.Col, cell_.Row) = std::move(original_);
+    table_.SetCell(cell_.Col, cell_.Row, original_);
     Close();
 }
 
@@ -67,7 +67,7 @@ void CellEditor::WriteCell() {
     if (!open_)
         return;
     try {
-        table_.Cells(cell_.Col, cell_.Row) = entry_.get_text().raw();
+        table_.SetCell(cell_.Col, cell_.Row, entry_.get_text().raw());
     } catch (...) {
         failures_.ReportCurrentError();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <gtkmm.h>
 
@@ -24,7 +25,7 @@ class CellEditor {
     // Whether the entry can hold the text whole. GtkEntry silently drops
     // what goes beyond its buffer, and since every change is written back,
     // editing such a text would cut the cell.
-    static bool CanHold(const std::string &text);
+    static bool CanHold(std::string_view text);
 
     Gtk::Entry &Widget() { return entry_; }
     bool IsOpen() const { return open_; }

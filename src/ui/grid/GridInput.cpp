@@ -123,7 +123,7 @@ bool TStringGrid::OnKeyPress(GdkEventKey *event) {
         return true;
     case GridKey::Delete:
         if (CanEdit()) {
-            table_.Cells(table_.Col(), table_.Row()).clear();
+            table_.SetCell(table_.Col(), table_.Row(), "");
             canvas_.queue_draw();
             accessible_.Sync();
         }
