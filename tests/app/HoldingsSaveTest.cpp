@@ -141,6 +141,10 @@ struct OtherProgramCase {
     bool Changed;
 };
 
+void PrintTo(const OtherProgramCase &c, std::ostream *out) {
+    *out << c.Name;
+}
+
 class ChangeByAnotherProgram : public HoldingsSaveTest,
                                public testing::WithParamInterface<OtherProgramCase> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RowTextOfTable.h"
+#include "TableRows.h"
 #include "TempDir.h"
 #include "files/HoldingsFile.h"
 #include "files/SaveTextDigest.h"
@@ -29,7 +30,7 @@ class SaveTextStartTest : public testing::TestWithParam<StartCase> {
     void SetUp() override {
         grid.SetRowCount(static_cast<int>(GetParam().Rows.size()));
         for (std::size_t row = 0; row < GetParam().Rows.size(); ++row)
-            grid.Rows(static_cast<int>(row)) = GetParam().Rows[row];
+            SetRow(grid, static_cast<int>(row), GetParam().Rows[row]);
     }
 
     TempDir dir;
@@ -44,7 +45,7 @@ TextFingerprintValue DigestOf(const std::string &bytes) {
 }
 
 TEST_P(SaveTextStartTest, EveryWriterGivesTheSameBytes) {
-    const TextFingerprintValue returned = SaveGridToCsv(grid, path);
+    const TextFingerprintValue returned = SaveGridToCsv(grid, path).Fingerprint;
     EXPECT_EQ(ReadBytes(path), GetParam().File);
     EXPECT_EQ(returned, DigestOf(GetParam().File));
     EXPECT_EQ(SaveTextDigest(grid), returned);

@@ -34,7 +34,7 @@ inline std::string SaveRoundTripFault(const std::string &path) {
     } catch (const EGridException &) {
         return {};
     }
-    const TextFingerprintValue returned = SaveGridToCsv(loaded, path);
+    const TextFingerprintValue returned = SaveGridToCsv(loaded, path).Fingerprint;
     const std::string saved = ReadBytes(path);
     if (returned != digestOf(saved))
         return "the first save returned another fingerprint than that of its bytes";
@@ -44,7 +44,7 @@ inline std::string SaveRoundTripFault(const std::string &path) {
     LoadGridFromCsv(reloaded, path);
     if (cellsOf(reloaded) != cellsOf(loaded))
         return "the saved file loads as another table";
-    const TextFingerprintValue again = SaveGridToCsv(reloaded, path);
+    const TextFingerprintValue again = SaveGridToCsv(reloaded, path).Fingerprint;
     if (ReadBytes(path) != saved)
         return "the second save wrote other bytes than the first";
     if (again != returned)
