@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BrokerColumns.h"
+#include "import/BrokerColumns.h"
 #include "app/IniFile.h"
 
 // Reads the five positions from section "SBI", each with its default.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/IniText.h"
-#include "calc/TextCleaning.h"
+#include "numbers/TextCleaning.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BrokerColumns.h"
+#include "import/BrokerColumns.h"
 #include "app/IniFile.h"
 #include "files/FileVersion.h"
 #include "table/AutoSizeGridColumns.h"

@@ -1,8 +1,8 @@
 #include "calc/DividendCalculation.h"
 
-#include "calc/NumberText.h"
-#include "calc/NumberTextBuffer.h"
-#include "calc/TextCleaning.h"
+#include "numbers/NumberText.h"
+#include "numbers/NumberTextBuffer.h"
+#include "numbers/TextCleaning.h"
 
 #include <string>
 #include <vector>
@@ -57,13 +57,13 @@ class DividendRun {
 
   private:
     int DataRows() const { return table_.RowCount() - 1; }
-    CellRef Cell(int col) { return table_.Cells(col, row_); }
+    std::string_view Cell(int col) const { return table_.Cells(col, row_); }
 
     // A cell that already holds the text is left alone: a repeated run
     // rewrites nothing.
     void Write(int col, std::string_view text) {
         if (!SameText(Cell(col), text)) {
-            Cell(col) = text;
+            table_.SetCell(col, row_, text);
         }
     }
 
@@ -71,9 +71,7 @@ class DividendRun {
         const std::string_view held = Cell(DividendPerShareCol);
         const std::string_view trimmed = TrimmedView(held);
         if (trimmed.size() != held.size()) {
-            // The store may move while the cell is written, so the text goes
-            // through a copy.
-            Cell(DividendPerShareCol) = std::string(trimmed);
+            table_.SetCell(DividendPerShareCol, row_, trimmed);
         }
     }
 
@@ -113,7 +111,7 @@ class DividendRun {
         if (row_ < 1 || row_ >= table_.RowCount()) {
             return {};
         }
-        return table_.Cells(DividendPerShareCol, row_);
+        return std::string(table_.Cells(DividendPerShareCol, row_));
     }
 
     HoldingsTable &table_;

@@ -17,7 +17,7 @@
 #include "files/InPlaceWrite.h"
 #include "files/RegularFile.h"
 #include "files/TemporaryFile.h"
-#include "table/LargeMemory.h"
+#include "memory/LargeMemory.h"
 
 namespace {
 

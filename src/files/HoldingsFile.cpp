@@ -13,24 +13,6 @@
 
 namespace {
 
-std::size_t RowTextSize(const HoldingsTable &grid, int row) {
-    std::size_t size = ColCount - 1;
-    int col = 0;
-    for (const CellSpan &span : grid.Spans(row))
-        size += FieldTextSize(grid.Text(span), PlaceInFile(row, col++));
-    return size;
-}
-
-char *WriteRowText(const HoldingsTable &grid, int row, char *out) {
-    int col = 0;
-    for (const CellSpan &span : grid.Spans(row)) {
-        if (col > 0)
-            *out++ = FieldDelimiter;
-        out = WriteFieldText(out, grid.Text(span), PlaceInFile(row, col++));
-    }
-    return out;
-}
-
 // Where the line from p on ends: at a CR, an LF or the end of the text.
 std::size_t LineEnd(const char *base, std::size_t p, std::size_t end) {
     const void *lf = std::memchr(base + p, '\n', end - p);
@@ -67,21 +49,6 @@ class KeeperOfChangedContent : public OldContentKeeper {
 };
 
 } // namespace
-
-std::string RowTextOf(const HoldingsTable &grid, int row) {
-    std::string text(RowTextSize(grid, row), '\0');
-    WriteRowText(grid, row, text.data());
-    return text;
-}
-
-void ReplaceRowFromText(HoldingsTable &grid, int row, std::string_view text) {
-    grid.ClearRow(row);
-    FieldList fields;
-    SplitRowText(text, false, fields);
-    const size_t used = std::min(fields.size(), static_cast<size_t>(ColCount));
-    for (size_t col = 0; col < used; ++col)
-        grid.SetCell(static_cast<int>(col), row, fields[col]);
-}
 
 FileVersion SaveGridToCsv(const HoldingsTable &grid, const std::string &path,
                           OldContentKeeper *keeper,

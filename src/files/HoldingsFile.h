@@ -9,8 +9,6 @@
 #include "files/OldContentKeeper.h"
 #include "table/HoldingsTable.h"
 
-std::string RowTextOf(const HoldingsTable &grid, int row);
-void ReplaceRowFromText(HoldingsTable &grid, int row, std::string_view text);
 // Returns the file as written, with the fingerprint of its bytes as
 // SaveTextDigest gives it. The keeper, where given, keeps the old file
 // before it is replaced, unless its bytes are known (by oldFingerprint) to be

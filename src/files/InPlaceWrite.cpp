@@ -11,7 +11,7 @@
 #include "files/FileLock.h"
 #include "files/FileWrite.h"
 #include "files/RegularFile.h"
-#include "table/LargeMemory.h"
+#include "memory/LargeMemory.h"
 
 namespace {
 

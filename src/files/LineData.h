@@ -3,8 +3,18 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "files/LineFile.h"
+using LineList = std::vector<std::string>;
+
+// How a file was encoded, by its byte-order mark, so that a rewrite can keep
+// the encoding.
+enum class TextEncoding { Utf8, Utf8Bom, Utf16LE, Utf16BE };
+
+struct DecodedText {
+    TextEncoding Encoding;
+    LineList Lines;
+};
 
 // Decodes a whole file's bytes by their byte-order mark and splits them into
 // lines at CR, LF and CR LF; what ReadLineFile does once the bytes are read.

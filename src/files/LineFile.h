@@ -5,18 +5,9 @@
 #include <vector>
 
 #include "files/FileIdentity.h"
-#include "table/LargeMemory.h"
+#include "files/LineData.h"
+#include "memory/LargeMemory.h"
 
-using LineList = std::vector<std::string>;
-
-// How a file read by ReadLineFileWithEncoding was encoded, by its byte-order
-// mark, so that a rewrite can keep the encoding.
-enum class TextEncoding { Utf8, Utf8Bom, Utf16LE, Utf16BE };
-
-struct DecodedText {
-    TextEncoding Encoding;
-    LineList Lines;
-};
 
 // Reads a whole regular text file into lines under a shared lock; UTF-16 is
 // converted to UTF-8. A FIFO, device or directory is refused at once, and a

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr char Delimiter = ',';
-constexpr char Quote = '"';
+constexpr char Delimiter = FieldDelimiter;
+constexpr char Quote = FieldQuote;
 
 bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= 32;
@@ -92,36 +92,13 @@ bool FieldNeedsQuotes(std::string_view field, FieldPlace place) {
     return needs;
 }
 
-std::size_t FieldTextSize(std::string_view field, FieldPlace place) {
-    if (!FieldNeedsQuotes(field, place))
-        return field.size();
-    std::size_t size = field.size() + 2;
-    for (char c : field)
-        size += c == Quote;
-    return size;
-}
-
-char *WriteFieldText(char *out, std::string_view field, FieldPlace place) {
-    if (!FieldNeedsQuotes(field, place))
-        return std::copy(field.begin(), field.end(), out);
-    *out++ = Quote;
-    for (char c : field) {
-        *out++ = c;
-        if (c == Quote)
-            *out++ = Quote;
-    }
-    *out++ = Quote;
-    return out;
-}
-
-std::string JoinRowText(std::span<const std::string> fields) {
+std::string JoinRowText(std::span<const std::string> fields, FieldPlace firstField) {
     std::string out;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             out += Delimiter;
-        const std::size_t start = out.size();
-        out.resize(start + FieldTextSize(fields[i], FieldPlace::Elsewhere));
-        WriteFieldText(out.data() + start, fields[i], FieldPlace::Elsewhere);
+        PutFieldText(fields[i], i == 0 ? firstField : FieldPlace::Elsewhere,
+                     [&](auto piece) { out += piece; });
     }
     return out;
 }

@@ -17,18 +17,40 @@ constexpr FieldPlace PlaceInFile(int line, int field) {
     return line == 0 && field == 0 ? FieldPlace::FileStart : FieldPlace::Elsewhere;
 }
 
-// The row text of the fields as any line of a file but the first.
-std::string JoinRowText(std::span<const std::string> fields);
+// The byte between fields, and the one that quotes a field.
+constexpr char FieldDelimiter = ',';
+constexpr char FieldQuote = '"';
+
 // Whether a field is written between quotes: it holds a blank, a quote or
 // the delimiter, or it starts a file with the bytes of a byte-order mark.
 bool FieldNeedsQuotes(std::string_view field, FieldPlace place);
-// How many bytes a field takes in a row text, and writing them at out,
-// which returns the end; for writing a whole table into a buffer of its
-// exact size.
-std::size_t FieldTextSize(std::string_view field, FieldPlace place);
-char *WriteFieldText(char *out, std::string_view field, FieldPlace place);
-// The byte between fields.
-constexpr char FieldDelimiter = ',';
+
+// Writes a field as a row text holds it, through put, which takes a char or
+// a string_view: as it is, or between quotes with each quote doubled. Every
+// writer of row text goes through here; a long field goes out in the runs
+// between its quotes, never copied whole.
+template <typename Put> void PutFieldText(std::string_view field, FieldPlace place, Put &&put) {
+    if (!FieldNeedsQuotes(field, place)) {
+        put(field);
+        return;
+    }
+    put(FieldQuote);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == FieldQuote) {
+            put(field.substr(start, i + 1 - start));
+            put(FieldQuote);
+            start = i + 1;
+        }
+    }
+    put(field.substr(start));
+    put(FieldQuote);
+}
+
+// The row text of the fields, the first of them standing at firstField: a
+// line of a file but the first, unless said otherwise.
+std::string JoinRowText(std::span<const std::string> fields,
+                        FieldPlace firstField = FieldPlace::Elsewhere);
 // Empties fields, then appends the fields of text. Strict mode splits at
 // commas only and keeps blanks; normal mode also drops and splits at blanks.
 void SplitRowText(std::string_view text, bool strict, FieldList &fields);

@@ -43,37 +43,17 @@ class PieceBuffer {
     std::size_t used_ = 0;
 };
 
-void PutField(PieceBuffer &out, std::string_view field, FieldPlace place) {
-    if (!FieldNeedsQuotes(field, place)) {
-        out.Put(field);
-        return;
-    }
-    out.Put('"');
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '"') {
-            out.Put(field.substr(start, i + 1 - start));
-            out.Put('"');
-            start = i + 1;
-        }
-    }
-    out.Put(field.substr(start));
-    out.Put('"');
-}
-
 } // namespace
 
 void WriteSaveText(const HoldingsTable &grid, const TextSink &sink) {
     PieceBuffer out(sink);
-    for (int row = 0; row < grid.RowCount(); ++row) {
-        grid.PrefetchRow(row + HoldingsTable::PrefetchRows);
-        int col = 0;
-        for (const CellSpan &span : grid.Spans(row)) {
+    grid.ForEachRow([&out](int row, const HoldingsTable::RowTexts &texts) {
+        for (int col = 0; col < ColCount; ++col) {
             if (col > 0)
                 out.Put(FieldDelimiter);
-            PutField(out, grid.Text(span), PlaceInFile(row, col++));
+            PutFieldText(texts[col], PlaceInFile(row, col), [&out](auto piece) { out.Put(piece); });
         }
         out.Put('\n');
-    }
+    });
     out.Flush();
 }

@@ -38,7 +38,7 @@ void AutoSizeGridColumns(HoldingsTable &grid, const TextWidthMeasure &measure,
         int width = grid.DefaultColWidth();
         previousKey.clear();
         for (int row = 0; row < grid.RowCount(); ++row) {
-            const CellText text = grid.Cells(col, row);
+            const std::string_view text = grid.Cells(col, row);
             if (text.empty())
                 continue;
             // A text longer than a cell ever lays out is measured where it

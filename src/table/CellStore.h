@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "table/LargeMemory.h"
+#include "memory/LargeMemory.h"
 
 // Where a cell's text lies in a CellStore. The empty text is {0, 0}.
 struct CellSpan {

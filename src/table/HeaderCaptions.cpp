@@ -2,5 +2,5 @@
 
 void SetHeaderCaptions(HoldingsTable &grid) {
     for (int col = 1; col < ColCount; ++col)
-        grid.Cells(col, 0) = HeaderCaptions[col - 1];
+        grid.SetCell(col, 0, HeaderCaptions[col - 1]);
 }

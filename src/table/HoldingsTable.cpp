@@ -11,24 +11,6 @@ constexpr std::size_t SmallGarbage = 16 << 20;
 
 } // namespace
 
-RowRef::operator TableRow() const {
-    TableRow row;
-    for (int col = 0; col < ColCount; ++col)
-        row[col] = (*this)[col].str();
-    return row;
-}
-
-RowRef &RowRef::operator=(const TableRow &row) {
-    for (int col = 0; col < ColCount; ++col)
-        (*this)[col] = row[col];
-    return *this;
-}
-
-void RowRef::fill(std::string_view text) {
-    for (int col = 0; col < ColCount; ++col)
-        (*this)[col] = text;
-}
-
 HoldingsTable::HoldingsTable(int defaultColWidth) : rows_(5), defaultColWidth_(defaultColWidth) {
     colWidths_.fill(defaultColWidth);
     SelectRowsFromAnchor();
@@ -37,7 +19,7 @@ HoldingsTable::HoldingsTable(int defaultColWidth) : rows_(5), defaultColWidth_(d
 TableRow HoldingsTable::Rows(int row) const {
     TableRow texts;
     for (int col = 0; col < ColCount; ++col)
-        texts[col] = Cells(col, row).str();
+        texts[col] = Cells(col, row);
     return texts;
 }
 
@@ -63,13 +45,6 @@ void HoldingsTable::Place(int col, int row, std::string_view text) {
     const CellSpan old = span;
     span = store_.Append(text);
     store_.Forget(old);
-}
-
-void HoldingsTable::CopyRow(int from, int to) {
-    if (from == to)
-        return;
-    for (int col = 0; col < ColCount; ++col)
-        SetCell(col, to, Cells(col, from));
 }
 
 bool HoldingsTable::CompactionDue(std::size_t incoming) const {

@@ -7,12 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "table/CellRef.h"
 #include "table/CellStore.h"
-#include "table/LargeArray.h"
+#include "memory/LargeArray.h"
 
+constexpr int ColCount = 9;
 constexpr int FixedRows = 1;
 constexpr int FixedCols = 1;
+
+// A row's texts as values, for building or comparing a whole row.
+using TableRow = std::array<std::string, ColCount>;
 
 // Inclusive rectangle of cells, as the grid reports its selection.
 struct GridRect {
@@ -37,30 +40,49 @@ class HoldingsTable {
 
     explicit HoldingsTable(int defaultColWidth = 64);
 
-    CellText Cells(int col, int row) const { return Text(rows_[row][col]); }
-    CellRef Cells(int col, int row) { return {*this, col, row}; }
-    CellText Text(CellSpan span) const { return {store_.CString(span), span.Size}; }
-    // Writes one cell; text may be another cell's text of this table.
+    // A cell's text where it lies, valid until the table next changes; a NUL
+    // follows its bytes. Reading a cell never copies it, however long it is.
+    std::string_view Cells(int col, int row) const { return Text(rows_[row][col]); }
+    // Writes one cell, the only way a cell is written; text may be another
+    // cell's text of this table, or a part of the cell's own.
     void SetCell(int col, int row, std::string_view text);
 
-    // Asks the processor to fetch a cell's text, or a row's texts, ahead of
-    // need: after a sort the texts of neighbouring rows lie far apart, and a
-    // walk down the table would otherwise wait for memory at every row. A walk
-    // asks for the row PrefetchRows ahead of the one it is at.
-    static constexpr int PrefetchRows = 16;
-    void PrefetchCell(int col, int row) const {
-        if (row < RowCount())
-            __builtin_prefetch(store_.CString(rows_[row][col]));
+    // A row's nine texts where they lie, as Cells gives them.
+    using RowTexts = std::array<std::string_view, ColCount>;
+
+    // The walks down the table. After a sort the texts of neighbouring rows
+    // lie far apart, so each walk has the texts of a row some way ahead
+    // fetched while it works on the current one; otherwise it would wait for
+    // memory at every row.
+
+    // Calls visit(row, texts) for every row, the caption row first.
+    template <typename Visit> void ForEachRow(Visit &&visit) const {
+        RowTexts texts;
+        for (int row = 0; row < RowCount(); ++row) {
+            PrefetchRow(row + PrefetchDistance);
+            for (int col = 0; col < ColCount; ++col)
+                texts[col] = Text(rows_[row][col]);
+            visit(row, texts);
+        }
     }
-    void PrefetchRow(int row) const {
-        for (int col = 0; col < ColCount; ++col)
-            PrefetchCell(col, row);
+    // Calls visit(row, text) with column col of every data row in turn, as
+    // long as visit returns true.
+    template <typename Visit> void ForEachDataCell(int col, Visit &&visit) const {
+        for (int row = FixedRows; row < RowCount(); ++row) {
+            PrefetchCell(col, row + PrefetchDistance);
+            if (!visit(row, Cells(col, row)))
+                return;
+        }
+    }
+    // Writes column col of every data row with what text(row) gives.
+    template <typename Text> void SetDataColumn(int col, Text &&text) {
+        for (int row = FixedRows; row < RowCount(); ++row) {
+            PrefetchCell(col, row + PrefetchDistance);
+            SetCell(col, row, text(row));
+        }
     }
 
     TableRow Rows(int row) const;
-    RowRef Rows(int row) { return {*this, row}; }
-    const RowSpans &Spans(int row) const { return rows_[row]; }
-    void CopyRow(int from, int to);
     void ClearRow(int row);
     // Bytes the cell texts take, overwritten ones not yet reclaimed included.
     std::size_t StoredTextBytes() const { return store_.Size(); }
@@ -101,6 +123,17 @@ class HoldingsTable {
     void SetColWidth(int col, int width) { colWidths_[col] = width; }
 
   private:
+    static constexpr int PrefetchDistance = 16;
+    void PrefetchCell(int col, int row) const {
+        if (row < RowCount())
+            __builtin_prefetch(store_.CString(rows_[row][col]));
+    }
+    void PrefetchRow(int row) const {
+        for (int col = 0; col < ColCount; ++col)
+            PrefetchCell(col, row);
+    }
+    std::string_view Text(CellSpan span) const { return store_.View(span); }
+
     void SelectRowsFromAnchor();
     void RefuseRowCount(std::size_t n) const;
     void FitCurrentCell(bool hadDataRows, int n);
@@ -121,12 +154,3 @@ class HoldingsTable {
     int defaultColWidth_;
     std::array<int, ColCount> colWidths_;
 };
-
-inline CellText CellRef::Text() const {
-    return std::as_const(table_).Cells(col_, row_);
-}
-
-inline CellRef &CellRef::operator=(std::string_view text) {
-    table_.SetCell(col_, row_, text);
-    return *this;
-}

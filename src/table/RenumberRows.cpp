@@ -4,9 +4,8 @@
 
 void RenumberRows(HoldingsTable &grid) {
     char digits[16];
-    for (int row = FixedRows; row < grid.RowCount(); ++row) {
-        grid.PrefetchCell(0, row + HoldingsTable::PrefetchRows);
+    grid.SetDataColumn(0, [&digits](int row) {
         const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, row);
-        grid.Cells(0, row) = std::string_view(digits, end.ptr - digits);
-    }
+        return std::string_view(digits, end.ptr - digits);
+    });
 }

@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "calc/NumberText.h"
-#include "table/LargeArray.h"
+#include "numbers/NumberText.h"
+#include "memory/LargeArray.h"
 
 namespace {
 
@@ -122,12 +122,12 @@ void SortGridByColumn(HoldingsTable &grid, int c) {
     LargeArray<OrderedEntry> list;
     list.reserve(dataRows);
     bool anyNaN = false;
-    for (int row = FixedRows; row < grid.RowCount() && !anyNaN; ++row) {
-        grid.PrefetchCell(c, row + HoldingsTable::PrefetchRows);
-        const Extended key = SortKey(grid.Cells(c, row));
+    grid.ForEachDataCell(c, [&](int row, std::string_view text) {
+        const Extended key = SortKey(text);
         anyNaN = std::isnan(key);
         list.push_back(OrderedKey(key, row));
-    }
+        return !anyNaN;
+    });
     // Only the order is sorted; the rows then move once each, in place.
     if (anyNaN) {
         list = {};

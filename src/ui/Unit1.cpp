@@ -5,7 +5,7 @@
 
 #include "app/HoldingsSave.h"
 #include "calc/DividendCalculation.h"
-#include "files/BrokerImport.h"
+#include "import/BrokerImport.h"
 #include "table/AutoSizeGridColumns.h"
 #include "table/RenumberRows.h"
 #include "table/RowDeletion.h"

@@ -9,10 +9,10 @@
 #include "app/ProgramLifecycle.h"
 #include "table/HoldingsTable.h"
 #include "ui/Dialogs.h"
-#include "ui/FailureReport.h"
+#include "ui/grid/FailureReport.h"
 #include "ui/OpenDialog.h"
 #include "ui/Panel.h"
-#include "ui/StringGrid.h"
+#include "ui/grid/StringGrid.h"
 
 // The program's only window: the button bar, the holdings grid and the total
 // line. Each handler hands its work to one routine of the core and then shows

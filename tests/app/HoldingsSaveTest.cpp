@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "HeldLock.h"
 #include "TempDir.h"
 #include "files/FileErrors.h"
@@ -44,6 +45,10 @@ struct StartCase {
     std::string Locked;
     bool NeedsConfirmation;
 };
+
+void PrintTo(const StartCase &c, std::ostream *out) {
+    *out << c.Name;
+}
 
 class SaveConfirmationAfterStart : public HoldingsSaveTest,
                                    public testing::WithParamInterface<StartCase> {};
@@ -87,14 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteBytes(d + "Dorvanta.csv", Holdings);
                   },
                   "Haruvest.ini", true}),
-    [](const testing::TestParamInfo<StartCase> &info) { return info.param.Name; });
+    ByCaseName);
 
 TEST_F(HoldingsSaveTest, AChangeCountsUntilItIsSavedOrUndone) {
     WriteBytes(CsvPath(), Holdings);
     Start();
-    grid_.Cells(2, 1) = "変更";
+    grid_.SetCell(2, 1, "変更");
     EXPECT_TRUE(HasUnsavedChanges(state_, grid_));
-    grid_.Cells(2, 1) = "見本";
+    grid_.SetCell(2, 1, "見本");
     EXPECT_FALSE(HasUnsavedChanges(state_, grid_));
 
     grid_.SetRowCount(3);
@@ -110,7 +115,7 @@ TEST_F(HoldingsSaveTest, ASuccessfulSaveMakesTheFileTheTables) {
         HeldLock lock(CsvPath());
         Start();
     }
-    grid_.Cells(1, 1) = "typed";
+    grid_.SetCell(1, 1, "typed");
     SaveHoldings(state_, grid_);
     EXPECT_FALSE(SaveNeedsConfirmation(state_));
     EXPECT_FALSE(HasUnsavedChanges(state_, grid_));
@@ -120,7 +125,7 @@ TEST_F(HoldingsSaveTest, AFailedSaveChangesNothing) {
     WriteBytes(CsvPath(), Holdings);
     HeldLock lock(CsvPath());
     Start();
-    grid_.Cells(1, 1) = "typed";
+    grid_.SetCell(1, 1, "typed");
     EXPECT_THROW(SaveHoldings(state_, grid_), EFCreateError);
     EXPECT_TRUE(SaveNeedsConfirmation(state_));
     EXPECT_TRUE(HasUnsavedChanges(state_, grid_));
@@ -135,6 +140,10 @@ struct OtherProgramCase {
     std::function<void(const std::string &)> Act;
     bool Changed;
 };
+
+void PrintTo(const OtherProgramCase &c, std::ostream *out) {
+    *out << c.Name;
+}
 
 class ChangeByAnotherProgram : public HoldingsSaveTest,
                                public testing::WithParamInterface<OtherProgramCase> {};
@@ -192,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HoldingsSaveTest, EachSaveKeepsTheFileItReplacesInTheBackupFolder) {
     WriteBytes(CsvPath(), Holdings);
     Start();
-    grid_.Cells(2, 1) = "変更";
+    grid_.SetCell(2, 1, "変更");
     SaveHoldings(state_, grid_);
     SaveHoldings(state_, grid_);
     const std::vector<std::string> kept = FileNamesIn(dir_.File("backup"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "app/IniContent.h"
 
 namespace {
@@ -101,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"BlankLinesAndBlanksGo",
          {"", "\t[SBI]  ", "", "a   =  1  ", "", ""},
          {"[SBI]", "a=1", "k=1"}},
-    }));
+    }),
+    ByCaseName);
 
 TEST(IniContentRewriteTest, EmptyKeyEntryReadsBackTheSame) {
     const IniContent first = Parse({"[S]", "v=w"});

@@ -5,6 +5,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include "CaseName.h"
 #include "SettingsFileTexts.h"
 #include "TempDir.h"
 #include "app/ColumnSettings.h"
@@ -177,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
          "[SBI]\n銘柄No=\0\n\xFF\xFE\x80=\x80\n"s,
          {4, 5, 8, 10, 35},
          "[SBI]\n銘柄No=4\n\xFF\xFE\x80=\x80\n銘柄=5\n保有株数=8\n取得単価=10\n予想1株配当=35\n"s},
-    }));
+    }),
+    ByCaseName);
 
 TEST_F(IniFileTest, HugeLinesLoad) {
     WriteBytes(IniPath(), "[SBI]\n銘柄No=" + std::string(10'000'000, '7') + "\n銘柄=1\n");

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "CaseName.h"
 #include "app/IniText.h"
 
 namespace {
@@ -64,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Grammar, ParseIniIntegerTest,
                              {std::string(254, '0') + "9", 9},
                              {std::string(255, '0') + "9", std::nullopt},
                              {std::string("1\0", 2), std::nullopt},
-                         }));
+                         }),
+                         [](const auto &info) { return SpelledName(info.param.Text); });
 
 struct QuoteCase {
     std::string Value;
@@ -91,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Pairs, UnquoteValueTest,
                              {"\"8'", "\"8'"},
                              {"\"\"8\"\"", "\"8\""},
                              {"8", "8"},
-                         }));
+                         }),
+                         [](const auto &info) { return SpelledName(info.param.Value); });
 
 } // namespace

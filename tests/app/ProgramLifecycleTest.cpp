@@ -190,6 +190,10 @@ struct ReadOnlyCloseCase {
     bool Closes;
 };
 
+void PrintTo(const ReadOnlyCloseCase &c, std::ostream *out) {
+    *out << c.Name;
+}
+
 class CloseOnReadOnlyFileSystem : public testing::TestWithParam<ReadOnlyCloseCase> {};
 
 TEST_P(CloseOnReadOnlyFileSystem, FailsOnlyWhenTheSettingsWouldChange) {

@@ -2,13 +2,11 @@
 
 #include <string>
 
-// The settings file that a close writes when none existed.
-inline const std::string DefaultSettingsText = "[SBI]\n"
-                                               "銘柄No=4\n"
-                                               "銘柄=5\n"
-                                               "保有株数=8\n"
-                                               "取得単価=10\n"
-                                               "予想1株配当=35\n";
+#include "DefaultSettingsIni.h"
+
+// The settings file that a close writes when none existed: data/Haruvest.ini.
+inline const std::string DefaultSettingsText(reinterpret_cast<const char *>(DefaultSettingsIni),
+                                             sizeof DefaultSettingsIni);
 
 // The bytes of UTF-16 text in little-endian order, for building test files
 // without going through the code under test.

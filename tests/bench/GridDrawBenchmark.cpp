@@ -11,7 +11,7 @@
 #include <gtkmm.h>
 
 #include "table/HeaderCaptions.h"
-#include "ui/StringGrid.h"
+#include "ui/grid/StringGrid.h"
 
 namespace {
 
@@ -26,9 +26,9 @@ void BM_MoveCurrentRowAndRedraw(benchmark::State &state) {
     table.SetRowCount(dataRows + 1);
     SetHeaderCaptions(table);
     for (int row = 1; row <= dataRows; ++row) {
-        table.Cells(0, row) = std::to_string(row);
-        table.Cells(2, row) = "見本商事";
-        table.Cells(3, row) = "100";
+        table.SetCell(0, row, std::to_string(row));
+        table.SetCell(2, row, "見本商事");
+        table.SetCell(3, row, "100");
     }
     Gtk::Window window;
     window.set_default_size(691, 482);

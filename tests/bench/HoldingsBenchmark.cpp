@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "calc/DividendCalculation.h"
-#include "files/BrokerImport.h"
+#include "import/BrokerImport.h"
 #include "files/HoldingsFile.h"
 #include "files/LineFile.h"
 #include "files/SaveTextDigest.h"
@@ -26,12 +26,12 @@ HoldingsTable Portfolio(int dataRows) {
     SetHeaderCaptions(grid);
     for (int row = 1; row <= dataRows; ++row) {
         const int code = 1000 + row % 9000;
-        grid.Cells(0, row) = std::to_string(row);
-        grid.Cells(1, row) = std::to_string(code);
-        grid.Cells(2, row) = "見本 商事 " + std::to_string(row);
-        grid.Cells(3, row) = std::to_string(100 * (1 + row % 17));
-        grid.Cells(4, row) = std::to_string(500 + row % 4000) + ",5";
-        grid.Cells(5, row) = std::to_string(row % 97) + ".5";
+        grid.SetCell(0, row, std::to_string(row));
+        grid.SetCell(1, row, std::to_string(code));
+        grid.SetCell(2, row, "見本 商事 " + std::to_string(row));
+        grid.SetCell(3, row, std::to_string(100 * (1 + row % 17)));
+        grid.SetCell(4, row, std::to_string(500 + row % 4000) + ",5");
+        grid.SetCell(5, row, std::to_string(row % 97) + ".5");
     }
     return grid;
 }

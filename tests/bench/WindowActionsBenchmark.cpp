@@ -67,12 +67,12 @@ void MakeHoldings(const std::string &path, int dataRows) {
     grid.SetRowCount(dataRows + 1);
     SetHeaderCaptions(grid);
     for (int row = 1; row <= dataRows; ++row) {
-        grid.Cells(0, row) = std::to_string(row);
-        grid.Cells(1, row) = std::to_string(1000 + row % 9000);
-        grid.Cells(2, row) = "見本 商事 " + std::to_string(row);
-        grid.Cells(3, row) = std::to_string(100 * (1 + row % 17));
-        grid.Cells(4, row) = std::to_string(500 + row % 4000) + ",5";
-        grid.Cells(5, row) = std::to_string(row % 97) + ".5";
+        grid.SetCell(0, row, std::to_string(row));
+        grid.SetCell(1, row, std::to_string(1000 + row % 9000));
+        grid.SetCell(2, row, "見本 商事 " + std::to_string(row));
+        grid.SetCell(3, row, std::to_string(100 * (1 + row % 17)));
+        grid.SetCell(4, row, std::to_string(500 + row % 4000) + ",5");
+        grid.SetCell(5, row, std::to_string(row % 97) + ".5");
     }
     CalculateDividends(grid);
     SaveGridToCsv(grid, path);

@@ -1,11 +1,13 @@
 #include "calc/DividendCalculation.h"
-#include "calc/NumberText.h"
+#include "numbers/NumberText.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "CaseName.h"
 
 namespace {
 
@@ -26,18 +28,18 @@ class DividendCalculationTest : public testing::Test {
         table.SetRowCount(static_cast<int>(holdings.size()) + 1);
         for (int row = 1; row <= static_cast<int>(holdings.size()); ++row) {
             const Holding &h = holdings[row - 1];
-            table.Cells(0, row) = std::to_string(row);
-            table.Cells(1, row) = "code";
-            table.Cells(2, row) = "name";
-            table.Cells(3, row) = h.Shares;
-            table.Cells(4, row) = h.Price;
-            table.Cells(5, row) = h.DividendPerShare;
+            table.SetCell(0, row, std::to_string(row));
+            table.SetCell(1, row, "code");
+            table.SetCell(2, row, "name");
+            table.SetCell(3, row, h.Shares);
+            table.SetCell(4, row, h.Price);
+            table.SetCell(5, row, h.DividendPerShare);
             for (int col = 6; col <= 8; ++col) {
-                table.Cells(col, row) = "old";
+                table.SetCell(col, row, "old");
             }
         }
     }
-    std::string Cell(int col, int row) const { return table.Cells(col, row); }
+    std::string Cell(int col, int row) const { return std::string(table.Cells(col, row)); }
 
     HoldingsTable table;
 };
@@ -71,7 +73,7 @@ TEST_F(DividendCalculationTest, SecondRunOverItsOwnResultWritesTheSameTexts) {
 
 TEST_F(DividendCalculationTest, EmptyTableOnlySetsTheTotalToZero) {
     table.SetRowCount(1);
-    table.Cells(5, 0) = "予想1株配当";
+    table.SetCell(5, 0, "予想1株配当");
     const CalculationResult result = CalculateDividends(table);
     EXPECT_TRUE(result.Ok());
     EXPECT_EQ(result.TotalLine, TotalPrefix + "0");
@@ -143,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"1e200", "1e200", "1e200"}},
                 {{"+Inf", "100.00", "Nan"}},
                 "+Inf"}),
-    [](const testing::TestParamInfo<RowCase> &info) { return info.param.Name; });
+    ByCaseName);
 
 struct FailureCase {
     std::string Name;
@@ -195,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"CommaInShares", {{"1,000", "2,500", "60"}}, 1, "60", false},
         FailureCase{"PriceNotANumber", {{"100", "1", "1"}, {"100", "abc", "60"}}, 2, "60", true},
         FailureCase{"DividendWithUnit", {{"100", "1", " 12.5円 "}}, 1, "12.5円", false}),
-    [](const testing::TestParamInfo<FailureCase> &info) { return info.param.Name; });
+    ByCaseName);
 
 TEST_F(DividendCalculationTest, PriceFailureWritesTheDividendFirst) {
     Fill({{"100", "abc", "60"}});

@@ -7,7 +7,10 @@ CAPTIONS = ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想�
 NEW_TABLE = (
     CAPTIONS + ",,,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n"
 )
-DEFAULT_INI = "[SBI]\n銘柄No=4\n銘柄=5\n保有株数=8\n取得単価=10\n予想1株配当=35\n"
+# The settings a close writes when there were none: the program's defaults.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Haruvest.ini"),
+          encoding="utf-8", newline="") as defaults:
+    DEFAULT_INI = defaults.read()
 
 
 LOADED = (

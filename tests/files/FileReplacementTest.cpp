@@ -122,7 +122,8 @@ TEST_P(FullDiskTest, SaveFailsAndKeepsTheOldBytes) {
     EXPECT_FALSE(FileExists(fs->File(".Dorvanta.csv.saving")));
 }
 
-INSTANTIATE_TEST_SUITE_P(NewFileOrInPlace, FullDiskTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(NewFileOrInPlace, FullDiskTest, testing::Bool(),
+                         [](const auto &info) { return info.param ? "InPlace" : "NewFile"; });
 
 // Without a free inode the hidden file cannot be made. Writing over the file
 // in place instead would put the old bytes at risk for a failure that has
@@ -151,6 +152,15 @@ struct NoReservationCase {
     int NewRows;
 };
 
+std::string NameOf(const NoReservationCase &c) {
+    return std::string(c.HardLinked ? "InPlace" : "NewFile") + "From" + std::to_string(c.OldRows) +
+           "To" + std::to_string(c.NewRows) + "Rows";
+}
+
+void PrintTo(const NoReservationCase &c, std::ostream *out) {
+    *out << NameOf(c);
+}
+
 class NoReservationTest : public testing::TestWithParam<NoReservationCase> {};
 
 TEST_P(NoReservationTest, SaveOverAnExistingFileSucceeds) {
@@ -177,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Ext2, NoReservationTest,
                          testing::Values(NoReservationCase{false, 100, 5000},
                                          NoReservationCase{true, 100, 5000},
                                          NoReservationCase{true, 5000, 100},
-                                         NoReservationCase{true, 0, 10}));
+                                         NoReservationCase{true, 0, 10}),
+                         [](const auto &info) { return NameOf(info.param); });
 
 // Without a reservation the in-place write fills the new blocks first, so a
 // full disk still leaves the old bytes whole.

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "RowTextOfTable.h"
 #include "Outcome.h"
+#include "TableRows.h"
 #include "TempDir.h"
 #include "files/LineData.h"
 #include "table/HeaderCaptions.h"
@@ -36,12 +38,12 @@ TEST_F(HoldingsFileTest, NewTableSavesTheFiveLines) {
 }
 
 TEST_F(HoldingsFileTest, RowTextQuotesOnlyWhatNeedsIt) {
-    grid.Rows(1) = {"1", "1234", "見本 商事", "100", "2,500", "60", "", "", ""};
+    SetRow(grid, 1, {"1", "1234", "見本 商事", "100", "2,500", "60", "", "", ""});
     EXPECT_EQ(RowTextOf(grid, 1), "1,1234,\"見本 商事\",100,\"2,500\",60,,,");
 }
 
 TEST_F(HoldingsFileTest, ReplaceRowClearsItAndTakesNineFieldsAtMost) {
-    grid.Rows(2) = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
+    SetRow(grid, 2, {"a", "b", "c", "d", "e", "f", "g", "h", "i"});
     ReplaceRowFromText(grid, 2, "1,2");
     EXPECT_EQ(grid.Rows(2), (TableRow{"1", "2"}));
 
@@ -60,11 +62,11 @@ TEST_F(HoldingsFileTest, UnquotedNameWithASpaceShiftsTheLaterFields) {
 TEST_F(HoldingsFileTest, SaveThenLoadGivesBackAwkwardCells) {
     HoldingsTable saved;
     saved.SetRowCount(4);
-    saved.Rows(0) = {"corner",     "銘柄No", "a,b",
-                     "\"quoted\"", " lead",  "trail ",
-                     "tab\there",  "\"",     std::string("nul\0byte", 8)};
-    saved.Rows(1) = {"1", "", ",", "\"\"", "x\x7F", "\xFF\x80", "見本 商事", "  ", "2,500"};
-    saved.Rows(3) = {"", "", "", "", "", "", "", "", "last"};
+    SetRow(saved, 0,
+           {"corner", "銘柄No", "a,b", "\"quoted\"", " lead", "trail ", "tab\there", "\"",
+            std::string("nul\0byte", 8)});
+    SetRow(saved, 1, {"1", "", ",", "\"\"", "x\x7F", "\xFF\x80", "見本 商事", "  ", "2,500"});
+    SetRow(saved, 3, {"", "", "", "", "", "", "", "", "last"});
     SaveGridToCsv(saved, path);
 
     LoadGridFromCsv(grid, path);
@@ -74,7 +76,7 @@ TEST_F(HoldingsFileTest, SaveThenLoadGivesBackAwkwardCells) {
 TEST_F(HoldingsFileTest, LoadShrinksTheTableAndReplacesEveryText) {
     grid.SetRowCount(8);
     for (int row = 0; row < grid.RowCount(); ++row)
-        grid.Rows(row).fill("old");
+        FillRow(grid, row, "old");
     WriteBytes(path, "h0,h1\n1,x\n");
 
     LoadGridFromCsv(grid, path);
@@ -129,7 +131,7 @@ TEST_F(HoldingsFileTest, OneLineFileGivesTheCaptionRowOnly) {
 }
 
 TEST_F(HoldingsFileTest, SingleLfGivesOneEmptyRow) {
-    grid.Rows(0).fill("old");
+    FillRow(grid, 0, "old");
     WriteBytes(path, "\n");
     LoadGridFromCsv(grid, path);
     EXPECT_EQ(RowsOf(grid), std::vector<TableRow>(1));
@@ -139,7 +141,7 @@ class UnloadableFileTest : public HoldingsFileTest {
   protected:
     void SetUp() override {
         SetHeaderCaptions(grid);
-        grid.Rows(2)[1] = "1234";
+        grid.SetCell(1, 2, "1234");
         before = RowsOf(grid);
     }
     std::vector<TableRow> before;
@@ -162,7 +164,7 @@ TEST_F(UnloadableFileTest, MissingFileLeavesTheTableUnchanged) {
 
 TEST_F(HoldingsFileTest, LineBreakInACellSplitsTheRowOnLoading) {
     grid.SetRowCount(2);
-    grid.Rows(1) = {"1", "a\nb", "c"};
+    SetRow(grid, 1, {"1", "a\nb", "c"});
     SaveGridToCsv(grid, path);
     EXPECT_EQ(ReadBytes(path), ",,,,,,,,\n1,\"a\nb\",c,,,,,,\n");
 

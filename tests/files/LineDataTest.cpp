@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
+
 namespace {
 
 struct LineCase {
+    const char *Name;
     std::string Bytes;
     TextEncoding Encoding;
     LineList Lines;
 };
+
+void PrintTo(const LineCase &c, std::ostream *out) {
+    *out << c.Name;
+}
 
 class SplitLineDataTest : public testing::TestWithParam<LineCase> {};
 
@@ -36,55 +43,75 @@ std::string Bytes(std::initializer_list<int> values) {
 INSTANTIATE_TEST_SUITE_P(
     LineBreaks, SplitLineDataTest,
     testing::ValuesIn(std::vector<LineCase>{
-        {"", E::Utf8, {}},
-        {"\n", E::Utf8, {""}},
-        {"\r", E::Utf8, {""}},
-        {"a", E::Utf8, {"a"}},
-        {"a\n", E::Utf8, {"a"}},
-        {"a\nb", E::Utf8, {"a", "b"}},
-        {"a\r\nb\r\n", E::Utf8, {"a", "b"}},
-        {"a\rb\r", E::Utf8, {"a", "b"}},
-        {"a\n\rb", E::Utf8, {"a", "", "b"}},
-        {"a\r\r\n", E::Utf8, {"a", ""}},
-        {"\n\n", E::Utf8, {"", ""}},
-        {"\r\n\r\n", E::Utf8, {"", ""}},
-        {"\"a\nb\"", E::Utf8, {"\"a", "b\""}},
-        {std::string("a\0b\n\xFF", 5), E::Utf8, {std::string("a\0b", 3), "\xFF"}},
-    }));
+        {"NoByte", "", E::Utf8, {}},
+        {"LineFeedAlone", "\n", E::Utf8, {""}},
+        {"CarriageReturnAlone", "\r", E::Utf8, {""}},
+        {"LastLineUnended", "a", E::Utf8, {"a"}},
+        {"LastLineEnded", "a\n", E::Utf8, {"a"}},
+        {"LineFeeds", "a\nb", E::Utf8, {"a", "b"}},
+        {"CarriageReturnLineFeeds", "a\r\nb\r\n", E::Utf8, {"a", "b"}},
+        {"CarriageReturns", "a\rb\r", E::Utf8, {"a", "b"}},
+        {"LineFeedThenCarriageReturnIsTwoBreaks", "a\n\rb", E::Utf8, {"a", "", "b"}},
+        {"CarriageReturnBeforeCarriageReturnLineFeed", "a\r\r\n", E::Utf8, {"a", ""}},
+        {"TwoLineFeeds", "\n\n", E::Utf8, {"", ""}},
+        {"TwoCarriageReturnLineFeeds", "\r\n\r\n", E::Utf8, {"", ""}},
+        {"BreakInsideQuotes", "\"a\nb\"", E::Utf8, {"\"a", "b\""}},
+        {"NulAndStrayByteKept",
+         std::string("a\0b\n\xFF", 5),
+         E::Utf8,
+         {std::string("a\0b", 3), "\xFF"}},
+    }),
+    ByCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Marks, SplitLineDataTest,
     testing::ValuesIn(std::vector<LineCase>{
-        {Utf8Mark, E::Utf8Bom, {}},
-        {Utf8Mark + "a,b\r\n銘柄\r\n", E::Utf8Bom, {"a,b", "銘柄"}},
+        {"Utf8MarkAlone", Utf8Mark, E::Utf8Bom, {}},
+        {"Utf8MarkDropped", Utf8Mark + "a,b\r\n銘柄\r\n", E::Utf8Bom, {"a,b", "銘柄"}},
         // Only a mark at the very start counts.
-        {"a" + Utf8Mark, E::Utf8, {"a" + Utf8Mark}},
-        {LEMark, E::Utf16LE, {}},
-        {BEMark, E::Utf16BE, {}},
+        {"Utf8MarkLaterKept", "a" + Utf8Mark, E::Utf8, {"a" + Utf8Mark}},
+        {"Utf16LEMarkAlone", LEMark, E::Utf16LE, {}},
+        {"Utf16BEMarkAlone", BEMark, E::Utf16BE, {}},
         // 銘 is U+9298; a\r\n then the surrogate pair of U+1F600.
-        {LEMark + Bytes({0x98, 0x92, 'a', 0, '\r', 0, '\n', 0, 0x3D, 0xD8, 0x00, 0xDE}),
+        {"Utf16LESurrogatePair",
+         LEMark + Bytes({0x98, 0x92, 'a', 0, '\r', 0, '\n', 0, 0x3D, 0xD8, 0x00, 0xDE}),
          E::Utf16LE,
          {"銘a", Grin}},
-        {BEMark + Bytes({0x92, 0x98, 0, 'a', 0, '\n', 0xD8, 0x3D, 0xDE, 0x00}),
+        {"Utf16BESurrogatePair",
+         BEMark + Bytes({0x92, 0x98, 0, 'a', 0, '\n', 0xD8, 0x3D, 0xDE, 0x00}),
          E::Utf16BE,
          {"銘a", Grin}},
         // An odd last byte is ignored.
-        {LEMark + Bytes({'a', 0, 'b'}), E::Utf16LE, {"a"}},
-        {BEMark + Bytes({0, 'a', 0}), E::Utf16BE, {"a"}},
+        {"Utf16LEOddLastByte", LEMark + Bytes({'a', 0, 'b'}), E::Utf16LE, {"a"}},
+        {"Utf16BEOddLastByte", BEMark + Bytes({0, 'a', 0}), E::Utf16BE, {"a"}},
         // Unpaired surrogates: a high one at the end, a high one before an
         // ordinary unit, a low one alone, and two highs before one low.
-        {LEMark + Bytes({'a', 0, 0x3D, 0xD8}), E::Utf16LE, {"a" + Replacement}},
-        {LEMark + Bytes({0x3D, 0xD8, 'b', 0}), E::Utf16LE, {Replacement + "b"}},
-        {LEMark + Bytes({0x00, 0xDE, 'b', 0}), E::Utf16LE, {Replacement + "b"}},
-        {LEMark + Bytes({0x3D, 0xD8, 0x3D, 0xD8, 0x00, 0xDE}), E::Utf16LE, {Replacement + Grin}},
+        {"HighSurrogateAtTheEnd",
+         LEMark + Bytes({'a', 0, 0x3D, 0xD8}),
+         E::Utf16LE,
+         {"a" + Replacement}},
+        {"HighSurrogateBeforeOrdinaryUnit",
+         LEMark + Bytes({0x3D, 0xD8, 'b', 0}),
+         E::Utf16LE,
+         {Replacement + "b"}},
+        {"LowSurrogateAlone",
+         LEMark + Bytes({0x00, 0xDE, 'b', 0}),
+         E::Utf16LE,
+         {Replacement + "b"}},
+        {"TwoHighSurrogatesBeforeALowOne",
+         LEMark + Bytes({0x3D, 0xD8, 0x3D, 0xD8, 0x00, 0xDE}),
+         E::Utf16LE,
+         {Replacement + Grin}},
         // Each unit width in UTF-8: U+007F, U+0080, U+07FF, U+0800, U+FFFF;
         // U+0000 stays a NUL byte.
-        {LEMark + Bytes({0x7F, 0, 0x80, 0, 0xFF, 0x07, 0x00, 0x08, 0xFF, 0xFF, 0, 0}),
+        {"EveryUtf8Width",
+         LEMark + Bytes({0x7F, 0, 0x80, 0, 0xFF, 0x07, 0x00, 0x08, 0xFF, 0xFF, 0, 0}),
          E::Utf16LE,
          {std::string("\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\0", 12)}},
         // FF FE is tested before anything else, so FF FE FE FF is a UTF-16LE
         // text holding U+FFFE.
-        {LEMark + BEMark, E::Utf16LE, {"\xEF\xBF\xBE"}},
-    }));
+        {"Utf16LEMarkBeforeBEMark", LEMark + BEMark, E::Utf16LE, {"\xEF\xBF\xBE"}},
+    }),
+    ByCaseName);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -8,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "CaseName.h"
 #include "ChildProcess.h"
 #include "Outcome.h"
 #include "TempDir.h"
@@ -28,6 +30,10 @@ struct OddFile {
     // allows devices, shows the kind being refused wherever the tests run.
     const char *ReadErrorTextWhereNodev;
 };
+
+void PrintTo(const OddFile &c, std::ostream *out) {
+    *out << c.Name;
+}
 
 class NonRegularFileTest : public testing::TestWithParam<OddFile> {
   protected:
@@ -123,6 +129,10 @@ struct ReadFault {
     const char *Outcome; // "$" stands for the path
 };
 
+void PrintTo(const ReadFault &c, std::ostream *out) {
+    *out << c.Name;
+}
+
 class ReadFaultTest : public testing::TestWithParam<ReadFault> {
   protected:
     std::string LoadUnderFault() {
@@ -164,6 +174,6 @@ INSTANTIATE_TEST_SUITE_P(
                               "EFOpenError: Unable to open file \"$\": I/O error; rows 5"},
                     ReadFault{"ShortReads", "short:1000", "done; rows 2000"},
                     ReadFault{"InterruptedReads", "eintr", "done; rows 2000"}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    ByCaseName);
 
 } // namespace

@@ -5,12 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
+
 namespace {
 
 struct JoinCase {
+    const char *Name;
     FieldList Fields;
     std::string Text;
 };
+
+void PrintTo(const JoinCase &c, std::ostream *out) {
+    *out << c.Name;
+}
 
 class JoinRowTextTest : public testing::TestWithParam<JoinCase> {};
 
@@ -18,30 +25,41 @@ TEST_P(JoinRowTextTest, WritesFieldsByteForByte) {
     EXPECT_EQ(JoinRowText(GetParam().Fields), GetParam().Text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JoinRowTextTest,
-                         testing::ValuesIn(std::vector<JoinCase>{
-                             {{}, ""},
-                             {{""}, ""},
-                             {{"", "", "", "", "", "", "", "", ""}, ",,,,,,,,"},
-                             {{"1", "1234", "見本 商事", "100", "2,500", "60", "", "", ""},
-                              "1,1234,\"見本 商事\",100,\"2,500\",60,,,"},
-                             {{"", "銘柄No", "銘柄", "保有株数", "取得単価", "予想1株配当",
-                               "予想配当", "利回り", "割合%"},
-                              ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%"},
-                             {{"say \"hi\""}, "\"say \"\"hi\"\"\""},
-                             {{"\""}, "\"\"\"\""},
-                             {{"a\tb", " lead", "trail "}, "\"a\tb\",\" lead\",\"trail \""},
-                             {{std::string("a\0b", 3)}, std::string("\"a\0b\"", 5)},
-                             {{"a\nb"}, "\"a\nb\""},
-                             {{"x\x7Fy", "1.5%", "-3", "\x80\xFF"}, "x\x7Fy,1.5%,-3,\x80\xFF"},
-                             {{"ab\"c"}, "\"ab\"\"c\""},
-                         }));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JoinRowTextTest,
+    testing::ValuesIn(std::vector<JoinCase>{
+        {"NoField", {}, ""},
+        {"OneEmptyField", {""}, ""},
+        {"NineEmptyFields", {"", "", "", "", "", "", "", "", ""}, ",,,,,,,,"},
+        {"HoldingRow",
+         {"1", "1234", "見本 商事", "100", "2,500", "60", "", "", ""},
+         "1,1234,\"見本 商事\",100,\"2,500\",60,,,"},
+        {"CaptionRow",
+         {"", "銘柄No", "銘柄", "保有株数", "取得単価", "予想1株配当", "予想配当", "利回り",
+          "割合%"},
+         ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%"},
+        {"QuotesDoubled", {"say \"hi\""}, "\"say \"\"hi\"\"\""},
+        {"LoneQuote", {"\""}, "\"\"\"\""},
+        {"TabAndBlanksAtTheEndsQuoted",
+         {"a\tb", " lead", "trail "},
+         "\"a\tb\",\" lead\",\"trail \""},
+        {"NulQuoted", {std::string("a\0b", 3)}, std::string("\"a\0b\"", 5)},
+        {"LineFeedQuoted", {"a\nb"}, "\"a\nb\""},
+        {"OtherBytesBare", {"x\x7Fy", "1.5%", "-3", "\x80\xFF"}, "x\x7Fy,1.5%,-3,\x80\xFF"},
+        {"QuoteInsideQuoted", {"ab\"c"}, "\"ab\"\"c\""},
+    }),
+    ByCaseName);
 
 struct SplitCase {
+    const char *Name;
     std::string Text;
     FieldList Normal;
     FieldList Strict;
 };
+
+void PrintTo(const SplitCase &c, std::ostream *out) {
+    *out << c.Name;
+}
 
 class SplitRowTextTest : public testing::TestWithParam<SplitCase> {};
 
@@ -70,42 +88,45 @@ TEST_P(SplitRowTextTest, StrictMode) {
     EXPECT_EQ(fields, GetParam().Strict);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SplitRowTextTest,
-                         testing::ValuesIn(std::vector<SplitCase>{
-                             // The documented examples.
-                             {"", {}, {}},
-                             {"a,b", {"a", "b"}, {"a", "b"}},
-                             {"a,,b", {"a", "", "b"}, {"a", "", "b"}},
-                             {",a", {"", "a"}, {"", "a"}},
-                             {"a,", {"a", ""}, {"a", ""}},
-                             {",", {"", ""}, {"", ""}},
-                             {"a , b", {"a", "b"}, {"a ", " b"}},
-                             {"a b", {"a", "b"}, {"a b"}},
-                             {" \"a\" ,b", {"a", "b"}, {" \"a\" ", "b"}},
-                             {"\"x,y\",z", {"x,y", "z"}, {"x,y", "z"}},
-                             {"\"say \"\"hi\"\"\"", {"say \"hi\""}, {"say \"hi\""}},
-                             {"\"ab\"cd", {"ab", "cd"}, {"ab", "cd"}},
-                             {"\"ab,c", {"ab,c"}, {"ab,c"}},
-                             {"ab\"c", {"ab\"c"}, {"ab\"c"}},
-                             // Blanks only: nothing in normal mode, one field of them in strict.
-                             {"  \t", {}, {"  \t"}},
-                             // Blanks are bytes 0 to 32, NUL included.
-                             {std::string("a\0b", 3), {"a", "b"}, {std::string("a\0b", 3)}},
-                             // A doubled quote right at the end of an unclosed field.
-                             {"\"ab\"\"", {"ab\""}, {"ab\""}},
-                             {"\"", {""}, {""}},
-                             {"\"\"", {""}, {""}},
-                             {"\"\",", {"", ""}, {"", ""}},
-                             // Only one delimiter is passed after a field.
-                             {"a,,", {"a", "", ""}, {"a", "", ""}},
-                             {"\"a\",,b", {"a", "", "b"}, {"a", "", "b"}},
-                             {"a ,", {"a", ""}, {"a ", ""}},
-                             // Bytes 128 to 255 are ordinary bytes.
-                             {"見本 商事,\xFF", {"見本", "商事", "\xFF"}, {"見本 商事", "\xFF"}},
-                             {"1,1234,\"見本 商事\",100,\"2,500\",60,,,",
-                              {"1", "1234", "見本 商事", "100", "2,500", "60", "", "", ""},
-                              {"1", "1234", "見本 商事", "100", "2,500", "60", "", "", ""}},
-                         }));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitRowTextTest,
+    testing::ValuesIn(std::vector<SplitCase>{
+        // The documented examples.
+        {"Empty", "", {}, {}},
+        {"TwoFields", "a,b", {"a", "b"}, {"a", "b"}},
+        {"EmptyFieldBetween", "a,,b", {"a", "", "b"}, {"a", "", "b"}},
+        {"EmptyFieldFirst", ",a", {"", "a"}, {"", "a"}},
+        {"EmptyFieldLast", "a,", {"a", ""}, {"a", ""}},
+        {"CommaAlone", ",", {"", ""}, {"", ""}},
+        {"BlanksAroundComma", "a , b", {"a", "b"}, {"a ", " b"}},
+        {"BlankBetween", "a b", {"a", "b"}, {"a b"}},
+        {"BlanksAroundQuoted", " \"a\" ,b", {"a", "b"}, {" \"a\" ", "b"}},
+        {"CommaInQuotes", "\"x,y\",z", {"x,y", "z"}, {"x,y", "z"}},
+        {"DoubledQuotes", "\"say \"\"hi\"\"\"", {"say \"hi\""}, {"say \"hi\""}},
+        {"TextAfterClosingQuote", "\"ab\"cd", {"ab", "cd"}, {"ab", "cd"}},
+        {"UnclosedQuote", "\"ab,c", {"ab,c"}, {"ab,c"}},
+        {"QuoteInsideBareField", "ab\"c", {"ab\"c"}, {"ab\"c"}},
+        // Blanks only: nothing in normal mode, one field of them in strict.
+        {"BlanksOnly", "  \t", {}, {"  \t"}},
+        // Blanks are bytes 0 to 32, NUL included.
+        {"NulIsABlank", std::string("a\0b", 3), {"a", "b"}, {std::string("a\0b", 3)}},
+        // A doubled quote right at the end of an unclosed field.
+        {"DoubledQuoteEndsUnclosedField", "\"ab\"\"", {"ab\""}, {"ab\""}},
+        {"LoneQuote", "\"", {""}, {""}},
+        {"EmptyQuoted", "\"\"", {""}, {""}},
+        {"EmptyQuotedThenComma", "\"\",", {"", ""}, {"", ""}},
+        // Only one delimiter is passed after a field.
+        {"TwoCommasAfterField", "a,,", {"a", "", ""}, {"a", "", ""}},
+        {"TwoCommasAfterQuoted", "\"a\",,b", {"a", "", "b"}, {"a", "", "b"}},
+        {"BlankThenCommaLast", "a ,", {"a", ""}, {"a ", ""}},
+        // Bytes 128 to 255 are ordinary bytes.
+        {"BytesBeyondAscii", "見本 商事,\xFF", {"見本", "商事", "\xFF"}, {"見本 商事", "\xFF"}},
+        {"HoldingRow",
+         "1,1234,\"見本 商事\",100,\"2,500\",60,,,",
+         {"1", "1234", "見本 商事", "100", "2,500", "60", "", "", ""},
+         {"1", "1234", "見本 商事", "100", "2,500", "60", "", "", ""}},
+    }),
+    ByCaseName);
 
 // Lines of the bytes that matter to splitting, in every order.
 TEST(SplitRowTextInPlaceTest, CutsWhatTheCopyingSplitCuts) {

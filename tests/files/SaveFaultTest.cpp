@@ -37,6 +37,10 @@ struct SaveFault {
     int NewRows;
 };
 
+void PrintTo(const SaveFault &c, std::ostream *out) {
+    *out << c.Name;
+}
+
 class SaveFaultTest : public testing::TestWithParam<SaveFault> {
   protected:
     // Runs the save with the given call failing, and tells whether the fault

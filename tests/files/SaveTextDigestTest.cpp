@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RowTextOfTable.h"
 #include "TempDir.h"
 #include "files/HoldingsFile.h"
 #include "table/HeaderCaptions.h"
@@ -34,9 +35,9 @@ TEST_F(SaveTextDigestTest, IsTheDigestOfWhatASaveWrites) {
     SetHeaderCaptions(grid);
     grid.SetRowCount(3000);
     for (int row = 1; row < grid.RowCount(); ++row) {
-        grid.Cells(0, row) = std::to_string(row);
-        grid.Cells(2, row) = row % 3 ? "見本 \"商事\"" : "例";
-        grid.Cells(4, row) = "2,500";
+        grid.SetCell(0, row, std::to_string(row));
+        grid.SetCell(2, row, row % 3 ? "見本 \"商事\"" : "例");
+        grid.SetCell(4, row, "2,500");
     }
     EXPECT_EQ(SaveTextDigest(grid), DigestOfSavedFile());
     grid.SetRowCount(1);
@@ -51,9 +52,9 @@ TEST_F(SaveTextDigestTest, LargeTextsArriveWholeByEitherWayOfWriting) {
     std::string quoted = "\"" + big + "\"\"" + big + " a\"";
     grid.SetRowCount(40000);
     for (int row = 0; row < grid.RowCount(); ++row)
-        grid.Cells(row % ColCount, row) = "見本,商事" + std::to_string(row);
-    grid.Cells(1, 7) = big;
-    grid.Cells(2, 7) = big + "\"" + big + " a";
+        grid.SetCell(row % ColCount, row, "見本,商事" + std::to_string(row));
+    grid.SetCell(1, 7, big);
+    grid.SetCell(2, 7, big + "\"" + big + " a");
     std::string expected;
     for (int row = 0; row < grid.RowCount(); ++row)
         expected += RowTextOf(grid, row) + "\n";
@@ -74,16 +75,16 @@ TEST_F(SaveTextDigestTest, LargeTextsArriveWholeByEitherWayOfWriting) {
 TEST_F(SaveTextDigestTest, ChangesExactlyWhenTheSavedTextChanges) {
     SetHeaderCaptions(grid);
     const TextFingerprintValue before = SaveTextDigest(grid);
-    grid.Cells(3, 2) = "100";
+    grid.SetCell(3, 2, "100");
     EXPECT_NE(SaveTextDigest(grid), before);
-    grid.Cells(3, 2) = "";
+    grid.SetCell(3, 2, "");
     EXPECT_EQ(SaveTextDigest(grid), before);
     // A comma moved from the end of one cell to the start of the next gives
     // another line: the cells are quoted.
-    grid.Cells(3, 2) = "1,";
+    grid.SetCell(3, 2, "1,");
     const TextFingerprintValue comma = SaveTextDigest(grid);
-    grid.Cells(3, 2) = "1";
-    grid.Cells(4, 2) = ",";
+    grid.SetCell(3, 2, "1");
+    grid.SetCell(4, 2, ",");
     EXPECT_NE(SaveTextDigest(grid), comma);
 }
 

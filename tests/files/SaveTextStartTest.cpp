@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RowTextOfTable.h"
+#include "TableRows.h"
 #include "TempDir.h"
 #include "files/HoldingsFile.h"
 #include "files/SaveTextDigest.h"
@@ -28,7 +30,7 @@ class SaveTextStartTest : public testing::TestWithParam<StartCase> {
     void SetUp() override {
         grid.SetRowCount(static_cast<int>(GetParam().Rows.size()));
         for (std::size_t row = 0; row < GetParam().Rows.size(); ++row)
-            grid.Rows(static_cast<int>(row)) = GetParam().Rows[row];
+            SetRow(grid, static_cast<int>(row), GetParam().Rows[row]);
     }
 
     TempDir dir;

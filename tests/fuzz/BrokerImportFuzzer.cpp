@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "TableRows.h"
 #include "TempDir.h"
-#include "calc/NumberText.h"
-#include "files/BrokerImport.h"
+#include "numbers/NumberText.h"
+#include "import/BrokerImport.h"
 #include "files/LineData.h"
 #include "files/RowText.h"
-#include "files/StringListError.h"
+#include "import/StringListError.h"
 #include "files/Utf8Text.h"
 #include "table/GridException.h"
 #include "table/HeaderCaptions.h"
@@ -56,11 +57,11 @@ TableState StateOf(const HoldingsTable &grid) {
 HoldingsTable TableBefore() {
     HoldingsTable grid;
     SetHeaderCaptions(grid);
-    grid.Cells(0, 0) = "corner";
+    grid.SetCell(0, 0, "corner");
     grid.SetRowCount(5);
     for (int row = 1; row < grid.RowCount(); ++row)
-        grid.Rows(row) = {
-            std::to_string(row), "1234", "見本 商事", "100", "2500", "60", "6000", "2.4", "25"};
+        SetRow(grid, row,
+               {std::to_string(row), "1234", "見本 商事", "100", "2500", "60", "6000", "2.4", "25"});
     grid.MoveTo(3, 2, false);
     return grid;
 }

@@ -1,12 +1,12 @@
 // Feeds arbitrary bytes to the number reader and, read as a double, to the
 // three writing rules; checks the properties every input must keep, and that
 // the fast paths agree with the exact ones.
-#include "calc/EvenDigits.h"
-#include "calc/FixedPlaces.h"
-#include "calc/IntegerEvenDigits.h"
-#include "calc/NumberText.h"
-#include "calc/PlainDecimal.h"
-#include "calc/ReadNumberText.h"
+#include "numbers/EvenDigits.h"
+#include "numbers/FixedPlaces.h"
+#include "numbers/IntegerEvenDigits.h"
+#include "numbers/NumberText.h"
+#include "numbers/PlainDecimal.h"
+#include "numbers/ReadNumberText.h"
 
 #include <cmath>
 #include <cstdint>

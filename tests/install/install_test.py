@@ -19,7 +19,10 @@ import xml.etree.ElementTree as ET
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from polling import TIMEOUT, Failure, check, wait_until  # noqa: E402
 
-DEFAULT_INI = "[SBI]\n銘柄No=4\n銘柄=5\n保有株数=8\n取得単価=10\n予想1株配当=35\n"
+# The settings the program and its set-up write when there were none.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Haruvest.ini"),
+          encoding="utf-8", newline="") as defaults:
+    DEFAULT_INI = defaults.read()
 HOLDINGS = ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%\n1,1234,見本,100,2500,60,,,\n"
 CUSTOM_INI = "[SBI]\n銘柄No=2\n銘柄=3\n保有株数=6\n取得単価=7\n予想1株配当=20\n"
 ICON_SIZES = (48, 256)

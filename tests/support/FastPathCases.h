@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "calc/EvenDigits.h"
+#include "numbers/EvenDigits.h"
 
 // The normal run compares defaultCount cases; the environment variable sets
 // another count (e.g. 50000000) for a long run by hand.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TableRows.h"
 #include "table/AutoSizeGridColumns.h"
 #include "table/GridException.h"
 #include "table/HeaderCaptions.h"
@@ -22,7 +23,7 @@ TEST(HoldingsTable, NewTableHasCaptionRowAndFourEmptyDataRows) {
 
 TEST(HoldingsTable, SetHeaderCaptionsFillsColumnsOneToEightOnly) {
     HoldingsTable grid;
-    grid.Cells(0, 0) = "corner";
+    grid.SetCell(0, 0, "corner");
     SetHeaderCaptions(grid);
     const char *expected[] = {"corner",      "銘柄No",   "銘柄",   "保有株数", "取得単価",
                               "予想1株配当", "予想配当", "利回り", "割合%"};
@@ -45,7 +46,7 @@ TEST(HoldingsTable, GrowingFromCaptionRowAloneMakesRowOneCurrent) {
 TEST(HoldingsTable, ShrinkingPullsCurrentRowToNewLastRowAndDropsTexts) {
     HoldingsTable grid;
     grid.MoveTo(3, 4, false);
-    grid.Cells(2, 4) = "gone";
+    grid.SetCell(2, 4, "gone");
     grid.SetRowCount(3);
     EXPECT_EQ(grid.Row(), 2);
     EXPECT_EQ(grid.Col(), 3);
@@ -73,7 +74,7 @@ TEST(HoldingsTable, SameRowCountChangesNothing) {
 
 TEST(HoldingsTable, RowCountZeroIsRefusedBeforeAnythingChanges) {
     HoldingsTable grid;
-    grid.Cells(2, 3) = "kept";
+    grid.SetCell(2, 3, "kept");
     grid.MoveTo(1, 3, false);
     try {
         grid.SetRowCount(0);
@@ -103,8 +104,8 @@ TEST(HoldingsTable, SelectionFollowsAnchorInBothDirections) {
 TEST(HoldingsTable, CopyingARowCopiesTheNumberCellToo) {
     HoldingsTable grid;
     RenumberRows(grid);
-    grid.Cells(2, 1) = "name";
-    grid.CopyRow(1, 3);
+    grid.SetCell(2, 1, "name");
+    CopyRow(grid, 1, 3);
     EXPECT_EQ(grid.Cells(0, 3), "1");
     EXPECT_EQ(grid.Cells(2, 3), "name");
     grid.ClearRow(1);
@@ -147,7 +148,7 @@ int ByteWidth(std::string_view text) {
 
 TEST(AutoSizeGridColumns, NeverNarrowerThanDefaultPlusTen) {
     HoldingsTable grid(20);
-    grid.Cells(1, 2) = "short";
+    grid.SetCell(1, 2, "short");
     AutoSizeGridColumns(grid, ByteWidth);
     for (int col = 0; col < ColCount; ++col)
         EXPECT_EQ(grid.ColWidths(col), 30);
@@ -155,9 +156,9 @@ TEST(AutoSizeGridColumns, NeverNarrowerThanDefaultPlusTen) {
 
 TEST(AutoSizeGridColumns, WidestTextIncludingCaptionRowWins) {
     HoldingsTable grid(20);
-    grid.Cells(3, 0) = std::string(40, 'c');
-    grid.Cells(5, 4) = std::string(25, 'd');
-    grid.Cells(0, 1) = std::string(21, 'n');
+    grid.SetCell(3, 0, std::string(40, 'c'));
+    grid.SetCell(5, 4, std::string(25, 'd'));
+    grid.SetCell(0, 1, std::string(21, 'n'));
     AutoSizeGridColumns(grid, ByteWidth);
     EXPECT_EQ(grid.ColWidths(3), 50);
     EXPECT_EQ(grid.ColWidths(5), 35);
@@ -169,8 +170,8 @@ TEST(AutoSizeGridColumns, MeasuresEachDistinctTextOnce) {
     HoldingsTable grid(20);
     grid.SetRowCount(100);
     for (int row = 1; row < 100; ++row) {
-        grid.Cells(3, row) = "100";
-        grid.Cells(4, row) = "100";
+        grid.SetCell(3, row, "100");
+        grid.SetCell(4, row, "100");
     }
     int measured = 0;
     AutoSizeGridColumns(grid, [&](std::string_view text) {
@@ -187,13 +188,13 @@ namespace {
 
 TEST(HoldingsTableCells, CopyingACellsOwnTextSurvivesTheStoreGrowing) {
     HoldingsTable grid;
-    grid.Cells(2, 1) = "見本 商事";
+    grid.SetCell(2, 1, "見本 商事");
     // Each copy appends, so the store grows under the text being copied.
     for (int i = 0; i < 20000; ++i)
-        grid.Cells(2, 1 + (i + 1) % 4) = grid.Cells(2, 1 + i % 4);
+        grid.SetCell(2, 1 + (i + 1) % 4, grid.Cells(2, 1 + i % 4));
     for (int row = 1; row < 5; ++row)
         EXPECT_EQ(grid.Cells(2, row), "見本 商事");
-    EXPECT_EQ(grid.Cells(2, 1).c_str(), std::string("見本 商事"));
+    EXPECT_EQ(grid.Cells(2, 1).data(), std::string("見本 商事"));
 }
 
 TEST(HoldingsTableCells, OverwrittenTextsAreReclaimedAndLiveOnesKept) {
@@ -202,7 +203,7 @@ TEST(HoldingsTableCells, OverwrittenTextsAreReclaimedAndLiveOnesKept) {
     const std::string filler(1000, 'x');
     for (int round = 0; round < 500; ++round)
         for (int row = 1; row <= 100; ++row)
-            grid.Cells(3, row) = filler + std::to_string(round * 1000 + row);
+            grid.SetCell(3, row, filler + std::to_string(round * 1000 + row));
     for (int row = 1; row <= 100; ++row)
         EXPECT_EQ(grid.Cells(3, row), filler + std::to_string(499 * 1000 + row));
     // 50 MB were written; what stays is bounded by the live texts and the
@@ -212,9 +213,9 @@ TEST(HoldingsTableCells, OverwrittenTextsAreReclaimedAndLiveOnesKept) {
 
 TEST(HoldingsTableCells, RowsCopiedByCopyRowStayIndependent) {
     HoldingsTable grid;
-    grid.Rows(1) = {"1", "a", "b"};
-    grid.CopyRow(1, 2);
-    grid.Cells(1, 1) = "changed";
+    SetRow(grid, 1, {"1", "a", "b"});
+    CopyRow(grid, 1, 2);
+    grid.SetCell(1, 1, "changed");
     EXPECT_EQ(grid.Rows(2), (TableRow{"1", "a", "b"}));
     EXPECT_EQ(grid.Rows(1), (TableRow{"1", "changed", "b"}));
 }
@@ -222,9 +223,9 @@ TEST(HoldingsTableCells, RowsCopiedByCopyRowStayIndependent) {
 TEST(HoldingsTableRows, PermuteDataRowsPutsEachRowWhereTheOrderSays) {
     HoldingsTable grid;
     grid.SetRowCount(7);
-    grid.Cells(1, 0) = "caption";
+    grid.SetCell(1, 0, "caption");
     for (int row = 1; row < 7; ++row)
-        grid.Cells(1, row) = "r" + std::to_string(row);
+        grid.SetCell(1, row, "r" + std::to_string(row));
     grid.PermuteDataRows(std::vector<int>{3, 1, 2, 6, 5, 4});
     const char *expected[] = {"caption", "r3", "r1", "r2", "r6", "r5", "r4"};
     for (int row = 0; row < 7; ++row)
@@ -241,10 +242,10 @@ TEST(HoldingsTableCells, AShorterTextIsWrittenOverTheOldOne) {
     RenumberRows(grid);
     const std::size_t stored = grid.StoredTextBytes();
     RenumberRows(grid);
-    grid.Cells(2, 1) = "abcdef";
-    grid.Cells(2, 1) = std::string_view(grid.Cells(2, 1)).substr(2);
+    grid.SetCell(2, 1, "abcdef");
+    grid.SetCell(2, 1, grid.Cells(2, 1).substr(2));
     EXPECT_EQ(grid.Cells(2, 1), "cdef");
-    EXPECT_EQ(std::string(grid.Cells(2, 1).c_str()), "cdef");
+    EXPECT_EQ(std::string(grid.Cells(2, 1).data()), "cdef");
     EXPECT_EQ(grid.Cells(0, 1000), "1000");
     EXPECT_EQ(grid.StoredTextBytes(), stored + 7);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TableRows.h"
 #include "table/HeaderCaptions.h"
 #include "table/RenumberRows.h"
 #include "table/RowDeletion.h"
@@ -17,13 +18,13 @@ void SlowInsertGridRow(HoldingsTable &grid) {
     grid.SetRowCount(grid.RowCount() + 1);
     const int r = grid.Row();
     for (int k = grid.RowCount() - 1; k >= r + 1; --k)
-        grid.CopyRow(k - 1, k);
+        CopyRow(grid, k - 1, k);
     grid.ClearRow(r);
 }
 
 void SlowDeleteGridRow(HoldingsTable &grid, int r) {
     for (int k = r; k <= grid.RowCount() - 2; ++k)
-        grid.CopyRow(k + 1, k);
+        CopyRow(grid, k + 1, k);
     grid.ClearRow(grid.RowCount() - 1);
     if (grid.RowCount() - 1 > FixedRows)
         grid.SetRowCount(grid.RowCount() - 1);
@@ -52,8 +53,8 @@ HoldingsTable LabelledTable(int dataRows) {
     grid.SetRowCount(dataRows + 1);
     SetHeaderCaptions(grid);
     for (int row = 1; row <= dataRows; ++row) {
-        grid.Cells(0, row) = "n" + std::to_string(row);
-        grid.Cells(2, row) = "holding " + std::to_string(row);
+        grid.SetCell(0, row, "n" + std::to_string(row));
+        grid.SetCell(2, row, "holding " + std::to_string(row));
     }
     return grid;
 }
@@ -66,7 +67,7 @@ std::string Dump(const HoldingsTable &grid) {
            std::to_string(s.Right) + "," + std::to_string(s.Bottom) + "\n";
     for (int row = 0; row < grid.RowCount(); ++row) {
         for (int col = 0; col < ColCount; ++col)
-            out += grid.Cells(col, row).str() + "|";
+            out += std::string(grid.Cells(col, row)) + "|";
         out += "\n";
     }
     return out;

@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/NumberText.h"
+#include "CaseName.h"
+#include "numbers/NumberText.h"
 #include "table/RenumberRows.h"
 
 namespace {
@@ -17,8 +18,8 @@ HoldingsTable TableWithKeys(const std::vector<std::string> &keys) {
     HoldingsTable grid;
     grid.SetRowCount(static_cast<int>(keys.size()) + 1);
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        grid.Cells(3, i + 1) = keys[i];
-        grid.Cells(2, i + 1) = "row" + std::to_string(i + 1);
+        grid.SetCell(3, i + 1, keys[i]);
+        grid.SetCell(2, i + 1, "row" + std::to_string(i + 1));
     }
     return grid;
 }
@@ -26,7 +27,7 @@ HoldingsTable TableWithKeys(const std::vector<std::string> &keys) {
 std::vector<std::string> Column(const HoldingsTable &grid, int col) {
     std::vector<std::string> texts;
     for (int row = 1; row < grid.RowCount(); ++row)
-        texts.push_back(grid.Cells(col, row));
+        texts.emplace_back(grid.Cells(col, row));
     return texts;
 }
 
@@ -35,6 +36,10 @@ struct SortCase {
     std::vector<std::string> Keys;
     std::vector<std::string> Expected;
 };
+
+void PrintTo(const SortCase &c, std::ostream *out) {
+    *out << c.Name;
+}
 
 class SortOrder : public testing::TestWithParam<SortCase> {};
 
@@ -62,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
             "NanFirstSort", {"0", "nan", "1", "0", "0", "1"}, {"1", "0", "nan", "1", "0", "0"}},
         SortCase{
             "NanSecondSort", {"1", "0", "nan", "1", "0", "0"}, {"1", "1", "0", "nan", "0", "0"}}),
-    [](const testing::TestParamInfo<SortCase> &info) { return info.param.Name; });
+    ByCaseName);
 
 // Prices and share counts typed or loaded with thousands separators sort by
 // the number they show; every comma goes, wherever it stands.
@@ -79,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"CommaAloneIsZero", {",", "-1", "1"}, {"1", ",", "-1"}},
         SortCase{
             "EqualAfterDroppingKeepOrder", {"1000", "1,000", "10,00"}, {"1000", "1,000", "10,00"}}),
-    [](const testing::TestParamInfo<SortCase> &info) { return info.param.Name; });
+    ByCaseName);
 
 TEST(SortGridByColumn, EqualKeysKeepTheirOrder) {
     HoldingsTable grid = TableWithKeys({"0", "5", "0", "-1", "5"});
@@ -90,7 +95,7 @@ TEST(SortGridByColumn, EqualKeysKeepTheirOrder) {
 TEST(SortGridByColumn, WholeRowsMoveWithTheirKeys) {
     HoldingsTable grid = TableWithKeys({"1", "3", "2"});
     RenumberRows(grid);
-    grid.Cells(8, 2) = "share of 3";
+    grid.SetCell(8, 2, "share of 3");
     SortGridByColumn(grid, 3);
     EXPECT_EQ(Column(grid, 0), (std::vector<std::string>{"2", "3", "1"}));
     EXPECT_EQ(grid.Cells(8, 1), "share of 3");
@@ -116,7 +121,7 @@ TEST(SortGridByColumn, CurrentCellAndSelectionKeepTheirIndexes) {
 TEST(SortGridByColumn, TableWithoutDataRowsIsLeftAlone) {
     HoldingsTable grid;
     grid.SetRowCount(1);
-    grid.Cells(1, 0) = "caption";
+    grid.SetCell(1, 0, "caption");
     SortGridByColumn(grid, 1);
     EXPECT_EQ(grid.RowCount(), 1);
     EXPECT_EQ(grid.Cells(1, 0), "caption");
@@ -168,7 +173,7 @@ void ExpectLiteralOrderOnRandomKeys(const std::vector<std::string> &pool, int ma
         HoldingsTable grid = TableWithKeys(keys);
         std::vector<LiteralEntry> list;
         for (int row = 1; row < grid.RowCount(); ++row)
-            list.push_back({grid.Cells(3, row), grid.Rows(row)});
+            list.push_back({std::string(grid.Cells(3, row)), grid.Rows(row)});
         LiteralMergeSort(list, 0, rows);
         SortGridByColumn(grid, 3);
         for (int i = 0; i < rows; ++i)

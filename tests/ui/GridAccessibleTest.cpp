@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "GridTestWindow.h"
-#include "ui/GridAccessible.h"
+#include "ui/grid/GridAccessible.h"
 
 namespace {
 

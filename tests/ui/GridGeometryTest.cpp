@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/GridGeometry.h"
+#include "ui/grid/GridGeometry.h"
 
 namespace {
 

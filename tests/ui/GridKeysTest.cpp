@@ -1,7 +1,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
-#include "ui/GridKeys.h"
+#include "ui/grid/GridKeys.h"
 
 namespace {
 

@@ -132,9 +132,9 @@ int GridTestWindow::CellY(int row) const {
 void FillTable(HoldingsTable &table, int dataRows) {
     table.SetRowCount(dataRows + 1);
     for (int col = 1; col < ColCount; ++col)
-        table.Cells(col, 0) = "Caption" + std::to_string(col);
+        table.SetCell(col, 0, "Caption" + std::to_string(col));
     for (int row = 1; row <= dataRows; ++row) {
-        table.Cells(0, row) = std::to_string(row);
-        table.Cells(1, row) = "c" + std::to_string(row);
+        table.SetCell(0, row, std::to_string(row));
+        table.SetCell(1, row, "c" + std::to_string(row));
     }
 }

@@ -3,7 +3,7 @@
 #include <gtkmm.h>
 
 #include "table/HoldingsTable.h"
-#include "ui/StringGrid.h"
+#include "ui/grid/StringGrid.h"
 
 // Gives the table dataRows data rows whose number column reads 1..n and whose
 // code column reads "c1".."cn", so that row order and cell contents are easy

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "GridTestWindow.h"
-#include "ui/FailureReport.h"
+#include "ui/grid/FailureReport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/HeaderPress.h"
+#include "ui/grid/HeaderPress.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "GridTestWindow.h"
 
 namespace {
@@ -51,8 +52,8 @@ TEST(LongCellTest, DrawingALongCellTakesMemoryForWhatShowsOnly) {
     // The first window loads the theme and the fonts, which stay.
     std::make_unique<GridTestWindow>(table).reset();
     const std::size_t size = 16 << 20;
-    table.Cells(2, 1) = LongName(size);
-    table.Cells(2, 2) = table.Cells(2, 1);
+    table.SetCell(2, 1, LongName(size));
+    table.SetCell(2, 2, table.Cells(2, 1));
     std::unique_ptr<GridTestWindow> window;
     const long growth = PeakGrowthBytes([&] {
         window = std::make_unique<GridTestWindow>(table);
@@ -70,6 +71,24 @@ TEST(LongCellTest, ALongTextIsMeasuredByTheStartItShows) {
     EXPECT_EQ(width, window.Grid.MeasureText(text + text));
     EXPECT_EQ(width, window.Grid.MeasureText(ShownCellText(text)));
     EXPECT_GT(width, window.Grid.MeasureText(text.substr(0, 3 * ShownCellChars / 2)));
+}
+
+// Whether the editor can hold a cell is read where the cell's text lies: a
+// click on a cell of 100 MB must not copy it only to find it too long.
+TEST(LongCellTest, AskingToEditAHugeCellDoesNotCopyIt) {
+    HoldingsTable table;
+    table.SetRowCount(3);
+    const std::size_t size = 100 << 20;
+    table.SetCell(2, 1, LongName(size));
+    GridTestWindow window(table);
+    window.ClickCell(2, 1);
+    const long growth = PeakGrowthBytes([&] {
+        window.ClickCell(2, 1);
+        window.Key(GDK_F2);
+        window.Key(GDK_Return);
+    });
+    EXPECT_FALSE(window.Grid.IsEditing());
+    EXPECT_LT(growth, static_cast<long>(size / 10));
 }
 
 struct LongText {
@@ -90,7 +109,7 @@ TEST_P(EditorOnLongTextTest, OpensOnlyOnWhatTheEntryHoldsWhole) {
     const LongText &param = GetParam();
     HoldingsTable table;
     table.SetRowCount(3);
-    table.Cells(2, 1) = param.Text;
+    table.SetCell(2, 1, param.Text);
     GridTestWindow window(table);
     window.ClickCell(2, 1);
     for (guint key : {GDK_F2, GDK_Return}) {
@@ -118,13 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LongText{"OneByteMore", Repeat("あ", 21844) + "abc", false},
                       LongText{"BadByteShownInThree", Repeat("あ", 21844) + "\xFF", false},
                       LongText{"Megabytes", LongName(4 << 20), false}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    ByCaseName);
 
 TEST(LongCellTest, TypingOverALongCellReplacesItAndEscapeBringsItBack) {
     HoldingsTable table;
     table.SetRowCount(3);
     const std::string text = LongName(4 << 20);
-    table.Cells(2, 1) = text;
+    table.SetCell(2, 1, text);
     GridTestWindow window(table);
     window.ClickCell(2, 1);
     window.Type('q');

@@ -8,6 +8,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "GridTestWindow.h"
 #include "table/AutoSizeGridColumns.h"
 
@@ -16,7 +17,7 @@ namespace {
 std::vector<std::string> NumberColumn(const HoldingsTable &table, int rows) {
     std::vector<std::string> numbers;
     for (int row = 1; row <= rows; ++row)
-        numbers.push_back(table.Cells(0, row));
+        numbers.emplace_back(table.Cells(0, row));
     return numbers;
 }
 
@@ -153,7 +154,7 @@ TEST_F(StringGridTest, WheelScrollsByPixelsAndKeepsTheFixedRowInPlace) {
 TEST_F(StringGridTest, TypingAPrintableCharacterStartsEditingWithJustThatCharacter) {
     Show(5);
     window->ClickCell(2, 3);
-    table.Cells(2, 3) = "old";
+    table.SetCell(2, 3, "old");
     window->Key(GDK_a);
     EXPECT_TRUE(window->Grid.IsEditing());
     EXPECT_EQ(table.Cells(2, 3), "a");
@@ -171,7 +172,7 @@ TEST_F(StringGridTest, JapaneseCharactersArriveInTheCell) {
 
 TEST_F(StringGridTest, EnterSelectsTheWholeTextSoTypingReplacesIt) {
     Show(5);
-    table.Cells(2, 3) = "old";
+    table.SetCell(2, 3, "old");
     window->ClickCell(2, 3);
     window->Key(GDK_Return);
     ASSERT_TRUE(window->Grid.IsEditing());
@@ -181,7 +182,7 @@ TEST_F(StringGridTest, EnterSelectsTheWholeTextSoTypingReplacesIt) {
 
 TEST_F(StringGridTest, F2PutsTheCaretAtTheEnd) {
     Show(5);
-    table.Cells(2, 3) = "abc";
+    table.SetCell(2, 3, "abc");
     window->ClickCell(2, 3);
     window->Key(GDK_F2);
     window->Key(GDK_d);
@@ -190,7 +191,7 @@ TEST_F(StringGridTest, F2PutsTheCaretAtTheEnd) {
 
 TEST_F(StringGridTest, ClickOnTheCurrentCellStartsEditingWithTheCaretAtTheEnd) {
     Show(5);
-    table.Cells(2, 3) = "abc";
+    table.SetCell(2, 3, "abc");
     window->ClickCell(2, 3);
     EXPECT_FALSE(window->Grid.IsEditing());
     window->ClickCell(2, 3);
@@ -201,7 +202,7 @@ TEST_F(StringGridTest, ClickOnTheCurrentCellStartsEditingWithTheCaretAtTheEnd) {
 
 TEST_F(StringGridTest, EscapeGivesBackTheTextFromBeforeTheEditing) {
     Show(5);
-    table.Cells(2, 3) = "before";
+    table.SetCell(2, 3, "before");
     window->ClickCell(2, 3);
     window->Key(GDK_z);
     window->Key(GDK_BackSpace);
@@ -243,8 +244,8 @@ TEST_F(StringGridTest, LeavingTheCellKeepsTheTypedText) {
 
 TEST_F(StringGridTest, DeleteEmptiesTheCurrentCell) {
     Show(5);
-    table.Cells(2, 3) = "gone";
-    table.Cells(3, 3) = "stays";
+    table.SetCell(2, 3, "gone");
+    table.SetCell(3, 3, "stays");
     window->ClickCell(2, 3);
     window->Key(GDK_Delete);
     EXPECT_EQ(table.Cells(2, 3), "");
@@ -254,7 +255,7 @@ TEST_F(StringGridTest, DeleteEmptiesTheCurrentCell) {
 
 TEST_F(StringGridTest, WithoutDataRowsNothingCanBeEdited) {
     table.SetRowCount(1);
-    table.Cells(1, 0) = "Caption";
+    table.SetCell(1, 0, "Caption");
     window = std::make_unique<GridTestWindow>(table);
     for (guint keyval : {guint(GDK_a), guint(GDK_Return), guint(GDK_F2), guint(GDK_Delete),
                          guint(GDK_Down), guint(GDK_End)}) {
@@ -299,8 +300,8 @@ TEST_F(StringGridTest, MovingPastTheLastRowAddsNoRow) {
 TEST_F(StringGridTest, InvalidUtf8IsShownWithoutWarningsAndKeptUnlessEdited) {
     const std::string bytes = "ab\xff\xfe\x80z\xe3\x81";
     table.SetRowCount(4);
-    table.Cells(2, 1) = bytes;
-    table.Cells(2, 0) = bytes;
+    table.SetCell(2, 1, bytes);
+    table.SetCell(2, 0, bytes);
     LogCounter log;
     window = std::make_unique<GridTestWindow>(table);
     EXPECT_GT(window->Grid.MeasureText(bytes), 0);
@@ -314,7 +315,7 @@ TEST_F(StringGridTest, InvalidUtf8IsShownWithoutWarningsAndKeptUnlessEdited) {
     window->ClickCell(2, 1);
     window->Key(GDK_F2);
     window->Key(GDK_BackSpace);
-    EXPECT_TRUE(g_utf8_validate(table.Cells(2, 1).c_str(), -1, nullptr));
+    EXPECT_TRUE(g_utf8_validate(table.Cells(2, 1).data(), -1, nullptr));
     EXPECT_EQ(log.Count(), 0);
 }
 
@@ -370,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderGesture{"NumberCell", {0, 2}, {0, 2}, 1, std::pair{false, 2}},
         HeaderGesture{"RightButtonOnCaption", {3, 0}, {3, 0}, 3, std::nullopt},
         HeaderGesture{"RightButtonOnNumberCell", {0, 2}, {0, 2}, 3, std::nullopt}),
-    [](const ::testing::TestParamInfo<HeaderGesture> &info) { return info.param.Name; });
+    ByCaseName);
 
 TEST_F(StringGridTest, ADraggedRowReportsNoHeaderClick) {
     Show(5);
@@ -488,7 +489,7 @@ TEST_F(StringGridTest, TableChangedLeavesTheScrollWhenTheCurrentCellStayed) {
     const GridGeometry &geometry = window->Grid.Geometry();
     const int scrolled = geometry.ScrollY();
     ASSERT_GT(scrolled, 0);
-    table.Cells(6, 2) = "6000";
+    table.SetCell(6, 2, "6000");
     window->Grid.TableChanged();
     window->Settle();
     EXPECT_EQ(geometry.ScrollY(), scrolled);
@@ -515,7 +516,7 @@ TEST_F(StringGridTest, TheEditorLiesOverItsCellAndFollowsTheScroll) {
 TEST_F(StringGridTest, AMillionRowTableDrawsScrollsAndSelects) {
     constexpr int Rows = 1000000;
     table.SetRowCount(Rows + 1);
-    table.Cells(1, Rows) = "last";
+    table.SetCell(1, Rows, "last");
     window = std::make_unique<GridTestWindow>(table);
     window->ClickCell(2, 1);
     window->Key(GDK_End, GDK_SHIFT_MASK);
@@ -543,14 +544,15 @@ void FillMixedTable(HoldingsTable &table, int dataRows) {
     const char *names[] = {"見本 商事 ", "Ａ社", "トヨタ自動車", "ABC Holdings ", "株式会社", "x"};
     for (int row = 1; row <= dataRows; ++row) {
         const std::string n = std::to_string(row * 7919 % 100003);
-        table.Cells(0, row) = std::to_string(row);
-        table.Cells(1, row) = n;
-        table.Cells(2, row) = names[row % 6] + n;
-        table.Cells(3, row) = n + "," + n.substr(0, 2);
-        table.Cells(4, row) = "-" + n + ".5%";
-        table.Cells(5, row) = row % 3 ? n + "円" : "(" + n + ")";
-        table.Cells(6, row) = row % 2 ? "1" + std::string(row % 9, '1') : std::string(row % 9, '8');
-        table.Cells(7, row) = n + " 株 " + n;
+        table.SetCell(0, row, std::to_string(row));
+        table.SetCell(1, row, n);
+        table.SetCell(2, row, names[row % 6] + n);
+        table.SetCell(3, row, n + "," + n.substr(0, 2));
+        table.SetCell(4, row, "-" + n + ".5%");
+        table.SetCell(5, row, row % 3 ? n + "円" : "(" + n + ")");
+        table.SetCell(6, row,
+                      row % 2 ? "1" + std::string(row % 9, '1') : std::string(row % 9, '8'));
+        table.SetCell(7, row, n + " 株 " + n);
     }
 }
 

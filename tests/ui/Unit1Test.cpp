@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
+#include "DefaultSettingsIni.h"
 #include "FakeDialogs.h"
 #include "HeldLock.h"
+#include "TableRows.h"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +25,9 @@ const char *const NewTableFile =
     ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%\n"
     ",,,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n";
 
-const char *const DefaultIni = "[SBI]\n銘柄No=4\n銘柄=5\n保有株数=8\n取得単価=10\n予想1株配当=35\n";
+// data/Haruvest.ini, which the program carries.
+const std::string DefaultIni(reinterpret_cast<const char *>(DefaultSettingsIni),
+                             sizeof DefaultSettingsIni);
 
 const char *const UnsavedChangesQuestion = "変更が保存されていません。保存しますか？";
 const char *const OverwriteQuestion =
@@ -280,8 +285,8 @@ TEST_F(Unit1Test, AddInsertsAsManyRowsAsAreSelected) {
 
 TEST_F(Unit1Test, DeleteAsksFirstAndDeletesOnlyWhenConfirmed) {
     TForm1 &form = Create();
-    form.Table().Cells(2, 1) = "first";
-    form.Table().Cells(2, 2) = "second";
+    form.Table().SetCell(2, 1, "first");
+    form.Table().SetCell(2, 2, "second");
     form.Table().MoveTo(1, 1, false);
 
     Dialogs.ConfirmAnswer = false;
@@ -303,7 +308,7 @@ TEST_F(Unit1Test, ACaptionClickSortsAndRenumbersANumberCellClickDoesNothing) {
     TForm1 &form = Create();
     const char *shares[] = {"100", "2000", "50", "7"};
     for (int row = 1; row <= 4; ++row)
-        form.Table().Cells(3, row) = shares[row - 1];
+        form.Table().SetCell(3, row, shares[row - 1]);
 
     form.StringGrid1.signal_header_click().emit(false, 3);
     EXPECT_EQ(form.Table().Cells(3, 1), "100");
@@ -320,8 +325,8 @@ TEST_F(Unit1Test, ACaptionClickSortsAndRenumbersANumberCellClickDoesNothing) {
 TEST_F(Unit1Test, CalculateShowsTheTotalOnTheBottomLine) {
     TForm1 &form = Create();
     form.Table().SetRowCount(3);
-    form.Table().Rows(1) = TableRow{"1", "1234", "見本", "100", "2,500", "60", "", "", ""};
-    form.Table().Rows(2) = TableRow{"2", "5678", "例", "200", "1,234", " 35.5 ", "", "", ""};
+    SetRow(form.Table(), 1, {"1", "1234", "見本", "100", "2,500", "60", "", "", ""});
+    SetRow(form.Table(), 2, {"2", "5678", "例", "200", "1,234", " 35.5 ", "", "", ""});
     form.CalcBtn.clicked();
     EXPECT_TRUE(Dialogs.Messages.empty());
     EXPECT_TRUE(Dialogs.Exceptions.empty());
@@ -334,7 +339,7 @@ TEST_F(Unit1Test, CalculateShowsTheTotalOnTheBottomLine) {
 TEST_F(Unit1Test, ACalculationThatStopsShowsItsOwnMessageAndKeepsTheTotalLine) {
     TForm1 &form = Create();
     form.Table().SetRowCount(3);
-    form.Table().Rows(1) = TableRow{"1", "1234", "見本", "1,000", "2,500", "60", "", "", ""};
+    SetRow(form.Table(), 1, {"1", "1234", "見本", "1,000", "2,500", "60", "", "", ""});
     form.CalcBtn.clicked();
     EXPECT_TRUE(Dialogs.Exceptions.empty());
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
@@ -344,7 +349,7 @@ TEST_F(Unit1Test, ACalculationThatStopsShowsItsOwnMessageAndKeepsTheTotalLine) {
 
 TEST_F(Unit1Test, ImportCancelledOnlyFitsTheColumns) {
     TForm1 &form = Create();
-    form.Table().Cells(2, 1) = "残る";
+    form.Table().SetCell(2, 1, "残る");
     Dialogs.ChosenFile.reset();
     form.ImportBtn.clicked();
     EXPECT_EQ(form.Table().Cells(2, 1), "残る");
@@ -391,7 +396,7 @@ TEST_F(Unit1Test, AFailedImportIsShownAndLeavesTheTableAndTheWidthsAlone) {
             BrokerLine("7203", "とても長い銘柄の名前がここにある株式会社", "100", "2500", "60") +
             "1,2,3,4,5,6,7,8,9,10\n");
     TForm1 &form = Create();
-    form.Table().Cells(2, 3) = "残る";
+    form.Table().SetCell(2, 3, "残る");
     form.Table().MoveTo(4, 2, false);
     form.Table().MoveTo(4, 4, true);
     Dialogs.ChosenFile = (Directory / "short.csv").string();
@@ -430,7 +435,7 @@ TEST_F(Unit1Test, ASaveOverAHoldingsFileThatWasNotLoadedAsksFirst) {
               ",,,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n");
 
     // The file is now the table's own.
-    Form->Table().Cells(2, 1) = "後";
+    Form->Table().SetCell(2, 1, "後");
     Form->SaveBtn.clicked();
     EXPECT_EQ(Dialogs.DefaultNoConfirmations.size(), 2u);
     EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"),
@@ -457,6 +462,10 @@ struct CloseAnswerCase {
     bool SavesTheEdit;
 };
 
+void PrintTo(const CloseAnswerCase &c, std::ostream *out) {
+    *out << c.Name;
+}
+
 class Unit1CloseWithChanges : public Unit1Test,
                               public testing::WithParamInterface<CloseAnswerCase> {};
 
@@ -464,7 +473,7 @@ TEST_P(Unit1CloseWithChanges, AsksWhetherToSave) {
     const std::string holdings = ",銘柄No,銘柄,,,,,,\n1,1234,見本,,,,,,\n";
     WriteFile(Directory / "Dorvanta.csv", holdings);
     TForm1 &form = Create();
-    form.Table().Cells(2, 1) = "変更";
+    form.Table().SetCell(2, 1, "変更");
     Dialogs.SaveChangesAnswer = GetParam().Answer;
     EXPECT_EQ(RequestClose(), GetParam().Closes);
     ASSERT_EQ(Dialogs.SaveChangesQuestions.size(), 1u);
@@ -482,13 +491,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CloseAnswerCase{"Save", SaveChangesChoice::Save, true, true},
                     CloseAnswerCase{"DontSave", SaveChangesChoice::DontSave, true, false},
                     CloseAnswerCase{"Cancel", SaveChangesChoice::Cancel, false, false}),
-    [](const testing::TestParamInfo<CloseAnswerCase> &info) { return info.param.Name; });
+    ByCaseName);
 
 TEST_F(Unit1Test, ACloseAfterAnEditUndoneByHandAsksNothing) {
     WriteFile(Directory / "Dorvanta.csv", ",銘柄No\n1,1234\n");
     TForm1 &form = Create();
-    form.Table().Cells(1, 1) = "9999";
-    form.Table().Cells(1, 1) = "1234";
+    form.Table().SetCell(1, 1, "9999");
+    form.Table().SetCell(1, 1, "1234");
     EXPECT_TRUE(RequestClose());
     EXPECT_TRUE(Dialogs.SaveChangesQuestions.empty());
 }
@@ -504,7 +513,7 @@ TEST_F(Unit1Test, ACloseAfterASaveAsksNothing) {
 TEST_F(Unit1Test, AFailedSaveAtCloseIsShownAndKeepsTheWindow) {
     fs::create_directory(Directory / "Dorvanta.csv");
     TForm1 &form = Create();
-    form.Table().Cells(2, 1) = "変更";
+    form.Table().SetCell(2, 1, "変更");
     Dialogs.SaveChangesAnswer = SaveChangesChoice::Save;
     EXPECT_FALSE(RequestClose());
     ASSERT_EQ(Dialogs.Exceptions.size(), 1u);
@@ -527,7 +536,7 @@ TEST_F(Unit1Test, ASaveAtCloseOverAFileThatWasNotLoadedAsksFirst) {
         HeldLock lock((Directory / "Dorvanta.csv").string());
         Create();
     }
-    Form->Table().Cells(2, 1) = "新";
+    Form->Table().SetCell(2, 1, "新");
     Dialogs.SaveChangesAnswer = SaveChangesChoice::Save;
 
     Dialogs.DefaultNoAnswer = false;
@@ -548,7 +557,7 @@ TEST_F(Unit1Test, ASaveAtCloseOverAFileThatWasNotLoadedAsksFirst) {
 TEST_F(Unit1Test, ASaveOverAFileChangedElsewhereAsksFirst) {
     WriteFile(Directory / "Dorvanta.csv", ",銘柄No\n1,1234\n");
     TForm1 &form = Create();
-    form.Table().Cells(1, 1) = "mine";
+    form.Table().SetCell(1, 1, "mine");
     const std::string theirs = ",銘柄No\n1,1234\n2,5678\n";
     WriteFile(Directory / "Dorvanta.csv.new", theirs);
     fs::rename(Directory / "Dorvanta.csv.new", Directory / "Dorvanta.csv");
@@ -572,7 +581,7 @@ TEST_F(Unit1Test, ASaveOverAFileChangedElsewhereAsksFirst) {
 
 TEST_F(Unit1Test, ASaveAtCloseOverAFileChangedElsewhereAsksFirstAndNoKeepsTheWindow) {
     Create();
-    Form->Table().Cells(2, 1) = "新";
+    Form->Table().SetCell(2, 1, "新");
     const std::string theirs = ",銘柄No\n1,other window\n";
     WriteFile(Directory / "Dorvanta.csv", theirs);
     Dialogs.SaveChangesAnswer = SaveChangesChoice::Save;

@@ -3,7 +3,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
-#include "ui/Utf8Display.h"
+#include "ui/grid/Utf8Display.h"
 
 namespace {
 

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <gtkmm.h>
+
+#include "table/HoldingsTable.h"
+#include "ui/grid/FailureReport.h"
+#include "ui/grid/GridGeometry.h"
+
+enum class EditStart { SelectAll, CaretAtEnd };
+
+// The entry that edits one data cell in place. Every change is written into
+// the cell at once, so the table always holds what is on screen; the text the
+// cell had when editing began is kept for Escape.
+class CellEditor {
+  public:
+    // An error while writing a change into the cell goes to failures.
+    CellEditor(HoldingsTable &table, FailureReport &failures);
+    ~CellEditor();
+    CellEditor(const CellEditor &) = delete;
+    CellEditor &operator=(const CellEditor &) = delete;
+
+    // Whether the entry can hold the text whole. GtkEntry silently drops
+    // what goes beyond its buffer, and since every change is written back,
+    // editing such a text would cut the cell.
+    static bool CanHold(std::string_view text);
+
+    Gtk::Entry &Widget() { return entry_; }
+    bool IsOpen() const { return open_; }
+    CellPos Cell() const { return cell_; }
+
+    // Shows the cell's text, which the entry must be able to hold. Text that
+    // is not valid UTF-8 is shown with replacement characters; the cell keeps
+    // its bytes until the user types.
+    void Open(CellPos cell, EditStart start);
+    // Empties the cell, whatever its length, for the text about to be typed
+    // into the editor.
+    void OpenEmpty(CellPos cell);
+    // Keeps what was typed.
+    void Close();
+    // Gives the cell back its text from before the editing.
+    void Cancel();
+
+  private:
+    void Show(CellPos cell, const std::string &shown);
+    void WriteCell();
+
+    HoldingsTable &table_;
+    FailureReport &failures_;
+    Gtk::Entry entry_;
+    CellPos cell_;
+    std::string original_;
+    bool open_ = false;
+    sigc::connection changed_;
+};

@@ -1,0 +1,228 @@
+// One grid cell as assistive technologies see it. A cell object names a
+// position, not a holding: it reads the table live, so it never shows stale
+// text, and a position beyond the last row reports itself defunct.
+#include <string>
+
+#include "ui/grid/GridAccessible.h"
+#include "ui/grid/GridAtkTypes.h"
+
+struct HaruvestGridCell {
+    AtkObject parent;
+    int col;
+    int row;
+    // The last name handed out; ATK returns names without passing ownership.
+    gchar *name;
+};
+
+struct HaruvestGridCellClass {
+    AtkObjectClass parent_class;
+};
+
+namespace {
+
+void ComponentInit(AtkComponentIface *iface);
+void TextInit(AtkTextIface *iface);
+void TableCellInit(AtkTableCellIface *iface);
+
+} // namespace
+
+G_DEFINE_TYPE_WITH_CODE(HaruvestGridCell, haruvest_grid_cell, ATK_TYPE_OBJECT,
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, ComponentInit)
+                            G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, TextInit)
+                                G_IMPLEMENT_INTERFACE(ATK_TYPE_TABLE_CELL, TableCellInit))
+
+namespace {
+
+HaruvestGridCell *Cell(gpointer object) {
+    return G_TYPE_CHECK_INSTANCE_CAST(object, haruvest_grid_cell_get_type(), HaruvestGridCell);
+}
+
+// The grid behind a cell, or nullptr when the grid is gone or the cell's row is.
+GridAccessible *Grid(gpointer object) {
+    HaruvestGridCell *cell = Cell(object);
+    AtkObject *table = atk_object_get_parent(ATK_OBJECT(cell));
+    GridAccessible *grid = table ? GridTableOwner(table) : nullptr;
+    return grid && grid->Contains(cell->col, cell->row) ? grid : nullptr;
+}
+
+std::string Text(gpointer object) {
+    GridAccessible *grid = Grid(object);
+    return grid ? grid->CellText(Cell(object)->col, Cell(object)->row) : std::string();
+}
+
+const gchar *GetName(AtkObject *object) {
+    HaruvestGridCell *cell = Cell(object);
+    g_free(cell->name);
+    cell->name = g_strdup(Text(object).c_str());
+    return cell->name;
+}
+
+gint GetIndexInParent(AtkObject *object) {
+    return Cell(object)->row * ColCount + Cell(object)->col;
+}
+
+AtkStateSet *RefStateSet(AtkObject *object) {
+    AtkStateSet *states = ATK_OBJECT_CLASS(haruvest_grid_cell_parent_class)->ref_state_set(object);
+    if (GridAccessible *grid = Grid(object))
+        grid->AddCellStates(Cell(object)->col, Cell(object)->row, states);
+    else
+        atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
+    return states;
+}
+
+// The cell editor, while it edits this cell, is the cell's one child.
+AtkObject *Editor(AtkObject *object) {
+    GridAccessible *grid = Grid(object);
+    return grid ? grid->EditorOf(Cell(object)->col, Cell(object)->row) : nullptr;
+}
+
+gint GetNChildren(AtkObject *object) {
+    return Editor(object) ? 1 : 0;
+}
+
+AtkObject *RefChild(AtkObject *object, gint index) {
+    AtkObject *editor = index == 0 ? Editor(object) : nullptr;
+    return editor ? ATK_OBJECT(g_object_ref(editor)) : nullptr;
+}
+
+void GetExtents(AtkComponent *component, gint *x, gint *y, gint *width, gint *height,
+                AtkCoordType coords) {
+    *x = *y = *width = *height = 0;
+    if (GridAccessible *grid = Grid(component))
+        grid->CellExtents(Cell(component)->col, Cell(component)->row, coords, x, y, width, height);
+}
+
+void ComponentInit(AtkComponentIface *iface) {
+    iface->get_extents = GetExtents;
+}
+
+gint CharacterCount(AtkText *text) {
+    return static_cast<gint>(g_utf8_strlen(Text(text).c_str(), -1));
+}
+
+gchar *GetText(AtkText *text, gint start, gint end) {
+    const std::string whole = Text(text);
+    const glong length = g_utf8_strlen(whole.c_str(), -1);
+    if (end < 0 || end > length)
+        end = static_cast<gint>(length);
+    start = CLAMP(start, 0, end);
+    return g_utf8_substring(whole.c_str(), start, end);
+}
+
+gunichar CharacterAt(AtkText *text, gint offset) {
+    const std::string whole = Text(text);
+    if (offset < 0 || offset >= g_utf8_strlen(whole.c_str(), -1))
+        return 0;
+    return g_utf8_get_char(g_utf8_offset_to_pointer(whole.c_str(), offset));
+}
+
+// A cell holds one line: a character is the smallest unit, and every larger
+// one (word, sentence, line) is taken as the whole text.
+gchar *StringAt(AtkText *text, gint offset, bool character, gint *start, gint *end) {
+    const gint length = CharacterCount(text);
+    if (character) {
+        *start = CLAMP(offset, 0, length);
+        *end = MIN(*start + 1, length);
+    } else {
+        *start = 0;
+        *end = length;
+    }
+    return GetText(text, *start, *end);
+}
+
+gchar *GetStringAtOffset(AtkText *text, gint offset, AtkTextGranularity granularity, gint *start,
+                         gint *end) {
+    return StringAt(text, offset, granularity == ATK_TEXT_GRANULARITY_CHAR, start, end);
+}
+
+gchar *GetTextAtOffset(AtkText *text, gint offset, AtkTextBoundary boundary, gint *start,
+                       gint *end) {
+    return StringAt(text, offset, boundary == ATK_TEXT_BOUNDARY_CHAR, start, end);
+}
+
+gint GetCaretOffset(AtkText *) {
+    return 0;
+}
+
+void TextInit(AtkTextIface *iface) {
+    iface->get_text = GetText;
+    iface->get_character_count = CharacterCount;
+    iface->get_character_at_offset = CharacterAt;
+    iface->get_text_at_offset = GetTextAtOffset;
+    iface->get_string_at_offset = GetStringAtOffset;
+    iface->get_caret_offset = GetCaretOffset;
+}
+
+gboolean GetPosition(AtkTableCell *tableCell, gint *row, gint *column) {
+    HaruvestGridCell *cell = Cell(tableCell);
+    // Positions count data rows and columns, as the table does.
+    if (!Grid(tableCell) || cell->row < FixedRows || cell->col < FixedCols)
+        return FALSE;
+    *row = cell->row - FixedRows;
+    *column = cell->col - FixedCols;
+    return TRUE;
+}
+
+gint OneCell(AtkTableCell *) {
+    return 1;
+}
+
+GPtrArray *HeaderCells(AtkTableCell *tableCell, int col, int row) {
+    GPtrArray *headers = g_ptr_array_new_full(1, g_object_unref);
+    if (GridAccessible *grid = Grid(tableCell))
+        if (AtkObject *header = grid->RefCell(col, row))
+            g_ptr_array_add(headers, header);
+    return headers;
+}
+
+GPtrArray *ColumnHeaderCells(AtkTableCell *tableCell) {
+    return HeaderCells(tableCell, Cell(tableCell)->col, 0);
+}
+
+GPtrArray *RowHeaderCells(AtkTableCell *tableCell) {
+    return HeaderCells(tableCell, 0, Cell(tableCell)->row);
+}
+
+AtkObject *GetTable(AtkTableCell *tableCell) {
+    AtkObject *table = atk_object_get_parent(ATK_OBJECT(tableCell));
+    return table ? ATK_OBJECT(g_object_ref(table)) : nullptr;
+}
+
+void TableCellInit(AtkTableCellIface *iface) {
+    iface->get_position = GetPosition;
+    iface->get_column_span = OneCell;
+    iface->get_row_span = OneCell;
+    iface->get_column_header_cells = ColumnHeaderCells;
+    iface->get_row_header_cells = RowHeaderCells;
+    iface->get_table = GetTable;
+}
+
+void Finalize(GObject *object) {
+    g_free(Cell(object)->name);
+    G_OBJECT_CLASS(haruvest_grid_cell_parent_class)->finalize(object);
+}
+
+} // namespace
+
+static void haruvest_grid_cell_init(HaruvestGridCell *) {}
+
+static void haruvest_grid_cell_class_init(HaruvestGridCellClass *klass) {
+    G_OBJECT_CLASS(klass)->finalize = Finalize;
+    AtkObjectClass *atk = ATK_OBJECT_CLASS(klass);
+    atk->get_name = GetName;
+    atk->get_index_in_parent = GetIndexInParent;
+    atk->ref_state_set = RefStateSet;
+    atk->get_n_children = GetNChildren;
+    atk->ref_child = RefChild;
+}
+
+AtkObject *NewGridCellAtk(AtkObject *table, int col, int row, AtkRole role) {
+    auto *cell =
+        static_cast<HaruvestGridCell *>(g_object_new(haruvest_grid_cell_get_type(), nullptr));
+    cell->col = col;
+    cell->row = row;
+    AtkObject *object = ATK_OBJECT(cell);
+    object->role = role;
+    atk_object_set_parent(object, table);
+    return object;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <gtkmm.h>
+
+#include "table/HoldingsTable.h"
+#include "ui/grid/GridGeometry.h"
+
+// The most characters of one cell that are laid out, for drawing and for
+// measuring alike, so a column is as wide as the text it shows. Wider than any
+// screen at any readable font size, and few enough that laying them out costs
+// little, however much the cell holds.
+constexpr std::size_t ShownCellChars = 4096;
+
+// A cell's text as the grid shows it: its start, and "…" when it goes on.
+std::string ShownCellText(std::string_view text);
+
+// Draws the part of the grid that an expose event asks for. The exposed
+// rectangle is turned into row and column ranges first, so the cost follows
+// the window's size and not the table's.
+class GridPainter {
+  public:
+    GridPainter(Gtk::Widget &widget, const HoldingsTable &table, const GridGeometry &geometry);
+
+    // markerY is where a dragged row would land, or -1 without a drag;
+    // pressed is the fixed cell held down by the mouse, if any.
+    void Paint(const Gdk::Rectangle &exposed, int markerY, CellPos pressed);
+
+  private:
+    struct Span {
+        int First;
+        int Last;
+    };
+    // The cells that meet a rectangle of the widget: either quadrant of
+    // pinned or scrolling cells, clipped to that quadrant.
+    void PaintArea(const Cairo::RefPtr<Cairo::Context> &cr, const Gdk::Rectangle &area);
+    void PaintBackgrounds(const Cairo::RefPtr<Cairo::Context> &cr, const Gdk::Rectangle &area,
+                          Span cols, Span rows);
+    void PaintTexts(const Cairo::RefPtr<Cairo::Context> &cr, Span cols, Span rows);
+    void PaintLines(const Cairo::RefPtr<Cairo::Context> &cr, Span cols, Span rows);
+    void PaintFocus(const Gdk::Rectangle &area);
+    bool IsSelected(int col, int row) const;
+
+    Gtk::Widget &widget_;
+    const HoldingsTable &table_;
+    const GridGeometry &geometry_;
+    CellPos pressed_;
+};

@@ -1,0 +1,200 @@
+// The grid's table object. Its children are all the grid's cells, row by
+// row, the caption row first; its table rows and columns are the data rows
+// and columns, with the caption row and the number column as their headers.
+#include <gtk/gtk.h>
+
+#include "ui/grid/GridAccessible.h"
+#include "ui/grid/GridAtkTypes.h"
+
+namespace {
+
+AtkObjectClass *parentClass = nullptr;
+
+GQuark OwnerQuark() {
+    static const GQuark quark = g_quark_from_static_string("haruvest-grid-owner");
+    return quark;
+}
+
+GridAccessible *Owner(gpointer table) {
+    return GridTableOwner(ATK_OBJECT(table));
+}
+
+void Initialize(AtkObject *object, gpointer widget) {
+    parentClass->initialize(object, widget);
+    object->role = ATK_ROLE_TABLE;
+}
+
+gint NChildren(AtkObject *object) {
+    GridAccessible *grid = Owner(object);
+    return grid ? grid->RowCount() * ColCount : 0;
+}
+
+AtkObject *RefChild(AtkObject *object, gint index) {
+    GridAccessible *grid = Owner(object);
+    return grid && index >= 0 ? grid->RefCell(index % ColCount, index / ColCount) : nullptr;
+}
+
+AtkStateSet *RefStateSet(AtkObject *object) {
+    AtkStateSet *states = parentClass->ref_state_set(object);
+    // Readers must not walk millions of children: they follow the events.
+    atk_state_set_add_state(states, ATK_STATE_MANAGES_DESCENDANTS);
+    return states;
+}
+
+// Table coordinates count data rows and columns only.
+AtkObject *RefAt(AtkTable *table, gint row, gint column) {
+    GridAccessible *grid = Owner(table);
+    return grid ? grid->RefCell(column + FixedCols, row + FixedRows) : nullptr;
+}
+
+gint IndexAt(AtkTable *, gint row, gint column) {
+    return (row + FixedRows) * ColCount + column + FixedCols;
+}
+
+gint ColumnAtIndex(AtkTable *, gint index) {
+    return index % ColCount - FixedCols;
+}
+
+gint RowAtIndex(AtkTable *, gint index) {
+    return index / ColCount - FixedRows;
+}
+
+gint RowTotal(AtkTable *table) {
+    GridAccessible *grid = Owner(table);
+    return grid ? grid->RowCount() - FixedRows : 0;
+}
+
+gint ColumnTotal(AtkTable *) {
+    return ColCount - FixedCols;
+}
+
+// Headers come without a reference of the caller's: the cache keeps them.
+AtkObject *Header(AtkTable *table, int col, int row) {
+    GridAccessible *grid = Owner(table);
+    AtkObject *header = grid ? grid->RefCell(col, row) : nullptr;
+    if (header)
+        g_object_unref(header);
+    return header;
+}
+
+AtkObject *ColumnHeader(AtkTable *table, gint column) {
+    return Header(table, column + FixedCols, 0);
+}
+
+AtkObject *RowHeader(AtkTable *table, gint row) {
+    return Header(table, 0, row + FixedRows);
+}
+
+const gchar *ColumnDescription(AtkTable *table, gint column) {
+    AtkObject *header = ColumnHeader(table, column);
+    return header ? atk_object_get_name(header) : nullptr;
+}
+
+const gchar *RowDescription(AtkTable *table, gint row) {
+    AtkObject *header = RowHeader(table, row);
+    return header ? atk_object_get_name(header) : nullptr;
+}
+
+gboolean IsRowSelected(AtkTable *table, gint row) {
+    GridAccessible *grid = Owner(table);
+    return grid && grid->IsRowSelected(row + FixedRows);
+}
+
+gboolean IsSelected(AtkTable *table, gint row, gint column) {
+    return column >= 0 && column < ColCount - FixedCols && IsRowSelected(table, row);
+}
+
+gint SelectedRows(AtkTable *table, gint **selected) {
+    GridAccessible *grid = Owner(table);
+    const GridRect rows = grid ? grid->SelectedRows() : GridRect{0, 0, 0, -1};
+    const gint count = rows.Bottom - rows.Top + 1;
+    if (selected) {
+        *selected = count > 0 ? g_new(gint, count) : nullptr;
+        for (gint i = 0; i < count; ++i)
+            (*selected)[i] = rows.Top + i - FixedRows;
+    }
+    return count;
+}
+
+void TableInit(gpointer table, gpointer) {
+    auto *iface = static_cast<AtkTableIface *>(table);
+    iface->ref_at = RefAt;
+    iface->get_index_at = IndexAt;
+    iface->get_column_at_index = ColumnAtIndex;
+    iface->get_row_at_index = RowAtIndex;
+    iface->get_n_rows = RowTotal;
+    iface->get_n_columns = ColumnTotal;
+    iface->get_column_header = ColumnHeader;
+    iface->get_row_header = RowHeader;
+    iface->get_column_description = ColumnDescription;
+    iface->get_row_description = RowDescription;
+    iface->get_selected_rows = SelectedRows;
+    iface->is_row_selected = IsRowSelected;
+    iface->is_selected = IsSelected;
+}
+
+// Selected children are the selected rows, each given by its first data cell.
+gint SelectionCount(AtkSelection *selection) {
+    return SelectedRows(ATK_TABLE(selection), nullptr);
+}
+
+AtkObject *RefSelection(AtkSelection *selection, gint i) {
+    GridAccessible *grid = Owner(selection);
+    if (!grid || i < 0 || i >= SelectionCount(selection))
+        return nullptr;
+    return grid->RefCell(FixedCols, grid->SelectedRows().Top + i);
+}
+
+gboolean IsChildSelected(AtkSelection *selection, gint index) {
+    return index % ColCount >= FixedCols &&
+           IsRowSelected(ATK_TABLE(selection), RowAtIndex(nullptr, index));
+}
+
+void SelectionInit(gpointer selection, gpointer) {
+    auto *iface = static_cast<AtkSelectionIface *>(selection);
+    iface->get_selection_count = SelectionCount;
+    iface->ref_selection = RefSelection;
+    iface->is_child_selected = IsChildSelected;
+}
+
+void ClassInit(gpointer klass, gpointer) {
+    parentClass = ATK_OBJECT_CLASS(g_type_class_peek_parent(klass));
+    AtkObjectClass *atk = ATK_OBJECT_CLASS(klass);
+    atk->initialize = Initialize;
+    atk->get_n_children = NChildren;
+    atk->ref_child = RefChild;
+    atk->ref_state_set = RefStateSet;
+}
+
+} // namespace
+
+GType GridTableAtkType() {
+    static GType type = 0;
+    if (type != 0)
+        return type;
+    AtkObjectFactory *factory =
+        atk_registry_get_factory(atk_get_default_registry(), GTK_TYPE_FIXED);
+    const GType parent = atk_object_factory_get_accessible_type(factory);
+    if (!g_type_is_a(parent, GTK_TYPE_ACCESSIBLE))
+        return 0;
+    GTypeQuery query;
+    g_type_query(parent, &query);
+    GTypeInfo info{};
+    info.class_size = static_cast<guint16>(query.class_size);
+    info.class_init = ClassInit;
+    info.instance_size = static_cast<guint16>(query.instance_size);
+    type = g_type_register_static(parent, "HaruvestGridTable", &info, GTypeFlags(0));
+    const GInterfaceInfo tableInfo{TableInit, nullptr, nullptr};
+    const GInterfaceInfo selectionInfo{SelectionInit, nullptr, nullptr};
+    g_type_add_interface_static(type, ATK_TYPE_TABLE, &tableInfo);
+    g_type_add_interface_static(type, ATK_TYPE_SELECTION, &selectionInfo);
+    return type;
+}
+
+void SetGridTableOwner(AtkObject *table, GridAccessible *owner) {
+    g_object_set_qdata(G_OBJECT(table), OwnerQuark(), owner);
+}
+
+GridAccessible *GridTableOwner(AtkObject *table) {
+    return static_cast<GridAccessible *>(g_object_get_qdata(G_OBJECT(table), OwnerQuark()));
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtkmm.h>
+
+#include "table/HoldingsTable.h"
+#include "ui/grid/CellEditor.h"
+#include "ui/grid/GridAccessible.h"
+#include "ui/grid/GridCanvas.h"
+#include "ui/grid/FailureReport.h"
+#include "ui/grid/GridGeometry.h"
+#include "ui/grid/GridKeys.h"
+#include "ui/grid/GridPainter.h"
+#include "ui/grid/HeaderPress.h"
+
+// The editable grid that shows the holdings table. It draws only the visible
+// cells, so its cost follows the window's size, not the table's.
+class TStringGrid : public Gtk::Table {
+  public:
+    explicit TStringGrid(HoldingsTable &table);
+    ~TStringGrid() override;
+
+    // Reported for a caption click (IsColumn true, Index the column, 0 for the
+    // corner) and for a click on a number cell without a drag (false, the row).
+    sigc::signal<void, bool, int> &signal_header_click();
+    // Reported from the main loop for an error that left one of the grid's
+    // handlers; the grid goes on with its data as the error left them.
+    sigc::signal<void, std::string> &signal_failure() { return failures_.signal_failure(); }
+
+    // Call after a routine changed the table: rows, cells, widths or current cell.
+    void TableChanged();
+    // Closes an open cell editor, keeping what was typed.
+    void CloseEditor();
+    // Width in pixels of a text in the grid's font.
+    int MeasureText(std::string_view text) const;
+    // Whether the grid's font draws every ASCII digit with one width, alone,
+    // in runs of Latin, Han and kana text and beside every printable ASCII
+    // character and common Japanese ones, so that texts that differ only in
+    // their digits are equally wide. Measured once per style.
+    bool DigitsDrawnAlike() const;
+
+    // The widget that draws the cells and takes the keyboard focus.
+    Gtk::Widget &Canvas() { return canvas_; }
+    bool IsEditing() const { return editor_.IsOpen(); }
+    // Where the cells are on the canvas, with the current scroll position.
+    const GridGeometry &Geometry() const { return geometry_; }
+
+  protected:
+    void on_size_allocate(Gtk::Allocation &allocation) override;
+
+  private:
+    // Every handler is connected through these: an error leaving it ends the
+    // gesture under way and is reported, instead of reaching GTK.
+    template <typename Result, typename... Args>
+    auto Guarded(Result (TStringGrid::*handler)(Args...), Result onFailure) {
+        return [this, handler, onFailure](Args... args) -> Result {
+            try {
+                return (this->*handler)(args...);
+            } catch (...) {
+                HandlerFailed();
+                return onFailure;
+            }
+        };
+    }
+    template <typename... Args> auto Guarded(void (TStringGrid::*handler)(Args...)) {
+        return [this, handler](Args... args) {
+            try {
+                (this->*handler)(args...);
+            } catch (...) {
+                HandlerFailed();
+            }
+        };
+    }
+    // Call only inside a catch block.
+    void HandlerFailed() noexcept;
+
+    // Layout and scrolling (StringGrid.cpp).
+    void UpdateRowHeight();
+    void UpdateGeometry();
+    void UpdateAdjustments();
+    void ScrollBy(int dx, int dy);
+    void ScrollToCurrentCell();
+    void ApplyScroll();
+    void PlaceEditor();
+    void OpenEditor(EditStart start);
+    // Opens the editor emptied, for the key that started it.
+    void OpenEditorForTyping();
+    bool CanEdit() const;
+    void MoveCurrent(int col, int row, bool extend);
+    bool OnExpose(GdkEventExpose *event);
+    void OnCanvasAllocate(Gtk::Allocation &allocation);
+    void OnStyleChanged(const Glib::RefPtr<Gtk::Style> &previous);
+    void OnScrolled();
+
+    // Pointer and keyboard (GridInput.cpp).
+    bool OnButtonPress(GdkEventButton *event);
+    bool OnMotion(GdkEventMotion *event);
+    bool OnButtonRelease(GdkEventButton *event);
+    bool OnScroll(GdkEventScroll *event);
+    bool OnKeyPress(GdkEventKey *event);
+    bool OnEditorKeyPress(GdkEventKey *event);
+    bool OnEditorFocusOut(GdkEventFocus *event);
+    bool Navigate(GridKey key, bool extend);
+    void FollowSelectionDrag(int x, int y);
+    void FollowRowDrag(int y);
+    int DropRow(int y) const;
+    int DropMarkerY() const;
+    void AutoScrollRows(int y);
+    bool OutsideVisibleRows(int y) const;
+    void KeepScrollingWhileOutside(int x, int y);
+    bool OnAutoScrollTick();
+    bool OnFocusChange(GdkEventFocus *event);
+
+    HoldingsTable &table_;
+    FailureReport failures_;
+    RecurringHandlerGuard paintGuard_{failures_};
+    GridGeometry geometry_;
+    GridCanvas canvas_;
+    Gtk::Adjustment hadjustment_;
+    Gtk::Adjustment vadjustment_;
+    Gtk::HScrollbar hscrollbar_;
+    Gtk::VScrollbar vscrollbar_;
+    // Measures in the grid's font; refreshed when the style changes.
+    Glib::RefPtr<Pango::Layout> measureLayout_;
+    mutable int digitsDrawnAlike_ = -1;
+    GridPainter painter_;
+    CellEditor editor_;
+    // After the editor and the canvas, which it watches.
+    GridAccessible accessible_;
+    HeaderPress headerPress_;
+    bool selecting_ = false;
+    int dropRow_ = -1;
+    // Last pointer position of a drag, for scrolling on while the pointer
+    // rests outside the visible rows.
+    int pointerX_ = 0;
+    int pointerY_ = 0;
+    sigc::connection autoScroll_;
+    bool applyingScroll_ = false;
+    // The current cell as it was last scrolled into view.
+    CellPos shownCell_;
+    struct EditorPlace {
+        int X = 0;
+        int Y = 0;
+        int Width = 0;
+        int Height = 0;
+        bool operator==(const EditorPlace &) const = default;
+    };
+    EditorPlace editorPlace_;
+    sigc::signal<void, bool, int> headerClick_;
+    std::vector<sigc::connection> connections_;
+};

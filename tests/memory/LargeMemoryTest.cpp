@@ -1,0 +1,69 @@
+#include "memory/LargeArray.h"
+
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A block keeps its bytes whichever way it changes between malloc and
+// mapped memory.
+TEST(LargeBytesTest, ResizingKeepsTheBytesAcrossTheLargeSize) {
+    const std::size_t sizes[] = {16, LargeBlockSize - 1, LargeBlockSize, 3 * LargeBlockSize,
+                                 LargeBlockSize + 7, 100, 5 * LargeBlockSize, 8};
+    LargeBytes block(8);
+    std::size_t kept = 8;
+    for (std::size_t i = 0; i < kept; ++i)
+        block.Data()[i] = static_cast<char>(i * 7);
+    for (const std::size_t size : sizes) {
+        block.Resize(size);
+        kept = std::min(kept, size);
+        for (std::size_t i = 0; i < kept; ++i)
+            ASSERT_EQ(block.Data()[i], static_cast<char>(i * 7)) << size;
+        for (std::size_t i = kept; i < size; ++i)
+            block.Data()[i] = static_cast<char>(i * 7);
+        kept = size;
+    }
+}
+
+TEST(LargeArrayTest, GrowsShrinksAndCopiesWithItsRecords) {
+    LargeArray<int> numbers;
+    for (int i = 0; i < 1 << 20; ++i)
+        numbers.push_back(i);
+    numbers.resize(10);
+    numbers.resize(20);
+    const LargeArray<int> copy(numbers);
+    ASSERT_EQ(copy.size(), 20u);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(copy[i], i < 10 ? i : 0) << i;
+    LargeArray<int> moved(std::move(numbers));
+    EXPECT_EQ(moved.size(), 20u);
+    EXPECT_TRUE(numbers.empty());
+}
+
+bool IsMapped(const char *address) {
+    const std::uintptr_t pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t page = reinterpret_cast<std::uintptr_t>(address) / pageSize * pageSize;
+    unsigned char resident = 0;
+    return ::mincore(reinterpret_cast<void *>(page), 1, &resident) == 0;
+}
+
+// A block of any size goes back whole: nothing of the mapping that placed it
+// on a huge-page boundary stays behind after it.
+TEST(LargeBytesTest, FreeingLeavesNoMappingBehind) {
+    for (const std::size_t size : {LargeBlockSize + 1, LargeBlockSize + 4099, 3 * LargeBlockSize - 5}) {
+        const char *start;
+        {
+            const LargeBytes block(size);
+            start = block.Data();
+            ASSERT_TRUE(IsMapped(start + size - 1));
+        }
+        const long pageSize = ::sysconf(_SC_PAGESIZE);
+        EXPECT_FALSE(IsMapped(start)) << size;
+        EXPECT_FALSE(IsMapped(start + (size + pageSize - 1) / pageSize * pageSize)) << size;
+    }
+}
+
+} // namespace
