@@ -1,22 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "SmallGeometry.h"
 #include "ui/grid/GridGeometry.h"
 
 namespace {
 
-// Column 0 is 30 wide, the data columns 50 each (400 in all); rows are 20 high.
-// The view shows the fixed parts plus 200 x 100 pixels of data.
-GridGeometry MakeGeometry(int rowCount) {
-    GridGeometry geometry;
-    geometry.SetColWidths({30, 50, 50, 50, 50, 50, 50, 50, 50});
-    geometry.SetRowHeight(20);
-    geometry.SetRowCount(rowCount);
-    geometry.SetViewSize(230, 120);
-    return geometry;
-}
-
 TEST(GridGeometryTest, ExtentsAndScrollLimits) {
-    const GridGeometry geometry = MakeGeometry(11);
+    const GridGeometry geometry = SmallGeometry(11);
     EXPECT_EQ(geometry.ScrollableWidth(), 400);
     EXPECT_EQ(geometry.ScrollableHeight(), 200);
     EXPECT_EQ(geometry.PageWidth(), 200);
@@ -27,7 +17,7 @@ TEST(GridGeometryTest, ExtentsAndScrollLimits) {
 }
 
 TEST(GridGeometryTest, HitTestingKeepsTheFixedPartsInPlace) {
-    GridGeometry geometry = MakeGeometry(11);
+    GridGeometry geometry = SmallGeometry(11);
     geometry.SetScroll(45, 30);
     struct Case {
         int X;
@@ -62,7 +52,7 @@ TEST(GridGeometryTest, PointsBeyondTheLastCellHitNothing) {
 }
 
 TEST(GridGeometryTest, ScrollIsClampedToTheExtent) {
-    GridGeometry geometry = MakeGeometry(11);
+    GridGeometry geometry = SmallGeometry(11);
     geometry.SetScroll(1000, 1000);
     EXPECT_EQ(geometry.ScrollX(), 200);
     EXPECT_EQ(geometry.ScrollY(), 100);
@@ -74,7 +64,7 @@ TEST(GridGeometryTest, ScrollIsClampedToTheExtent) {
 }
 
 TEST(GridGeometryTest, ScrollToShowMovesJustEnough) {
-    GridGeometry geometry = MakeGeometry(11);
+    GridGeometry geometry = SmallGeometry(11);
     geometry.ScrollToShow(1, 7); // rows 1..5 shown; row 7 must end at the bottom
     EXPECT_EQ(geometry.ScrollY(), 40);
     EXPECT_EQ(geometry.RowTop(7) + 20, 120);
@@ -91,15 +81,15 @@ TEST(GridGeometryTest, ScrollToShowMovesJustEnough) {
 }
 
 TEST(GridGeometryTest, DataCellNearClampsPointsOutsideTheDataArea) {
-    GridGeometry geometry = MakeGeometry(11);
+    GridGeometry geometry = SmallGeometry(11);
     EXPECT_EQ(geometry.DataCellNear(0, 0), (CellPos{1, 1}));
     EXPECT_EQ(geometry.DataCellNear(5000, 5000), (CellPos{8, 10}));
     EXPECT_EQ(geometry.DataCellNear(100, 70), (CellPos{2, 3}));
-    EXPECT_EQ(MakeGeometry(1).DataCellNear(100, 70), (CellPos{}));
+    EXPECT_EQ(SmallGeometry(1).DataCellNear(100, 70), (CellPos{}));
 }
 
 TEST(GridGeometryTest, AMillionRowsAreFoundByArithmetic) {
-    GridGeometry geometry = MakeGeometry(1000001);
+    GridGeometry geometry = SmallGeometry(1000001);
     geometry.ScrollToShow(1, 1000000);
     EXPECT_EQ(geometry.ScrollY(), geometry.MaxScrollY());
     EXPECT_EQ(geometry.RowAt(119), 1000000);

@@ -2,19 +2,25 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
-// The text whose height, plus a little air, gives every row its height.
-constexpr const char *RowHeightSample = "Fj";
-constexpr int RowHeightPadding = 7;
+constexpr guint LeftButton = 1;
+// How often a drag resting outside the visible rows scrolls on.
+constexpr unsigned AutoScrollMilliseconds = 50;
+
+bool ShiftHeld(guint state) {
+    return (state & GDK_SHIFT_MASK) != 0;
+}
 
 } // namespace
 
 TStringGrid::TStringGrid(HoldingsTable &table)
-    : Gtk::Table(2, 2, false), table_(table), hadjustment_(0, 0, 0), vadjustment_(0, 0, 0),
-      hscrollbar_(hadjustment_), vscrollbar_(vadjustment_), painter_(canvas_, table, geometry_),
-      editor_(table, failures_), accessible_(canvas_, table, geometry_, editor_) {
+    : Gtk::Table(2, 2, false), table_(table), measure_(canvas_), hadjustment_(0, 0, 0),
+      vadjustment_(0, 0, 0), hscrollbar_(hadjustment_), vscrollbar_(vadjustment_),
+      painter_(canvas_, table, geometry_), editor_(table, failures_),
+      accessible_(canvas_, table, geometry_, editor_), pointer_(geometry_) {
     canvas_.SetAccessible(&accessible_);
     canvas_.set_has_window(true);
     canvas_.set_can_focus(true);
@@ -55,8 +61,7 @@ TStringGrid::TStringGrid(HoldingsTable &table)
         vadjustment_.signal_value_changed().connect(Guarded(&TStringGrid::OnScrolled)),
     };
 
-    measureLayout_ = canvas_.create_pango_layout("");
-    UpdateRowHeight();
+    geometry_.SetRowHeight(measure_.RowHeight());
     UpdateGeometry();
 }
 
@@ -93,62 +98,6 @@ void TStringGrid::CloseEditor() {
     if (hadFocus)
         canvas_.grab_focus();
     canvas_.queue_draw();
-}
-
-int TStringGrid::MeasureText(std::string_view text) const {
-    measureLayout_->set_text(ShownCellText(text));
-    int width = 0;
-    int height = 0;
-    measureLayout_->get_pixel_size(width, height);
-    return width;
-}
-
-bool TStringGrid::DigitsDrawnAlike() const {
-    if (digitsDrawnAlike_ >= 0)
-        return digitsDrawnAlike_ == 1;
-    const auto units = [this](const std::string &text) {
-        measureLayout_->set_text(text);
-        int width = 0;
-        int height = 0;
-        measureLayout_->get_size(width, height);
-        return width;
-    };
-    // Each digit against the zero in the same place: alone and beside each
-    // neighbour, on both sides. A neighbour that belongs to no script (space,
-    // punctuation, digits) takes the script of the text around it, which may
-    // choose another font, so those are tried after text of each script too.
-    const auto alikeIn = [&](const std::string &context, const std::string &left,
-                             const std::string &right) {
-        const int zero = units(context + left + "0" + right);
-        for (char digit = '1'; digit <= '9'; ++digit)
-            if (units(context + left + digit + right) != zero)
-                return false;
-        return true;
-    };
-    const std::string contexts[] = {"", "a", "本", "あ", "ア"};
-    const std::string strongNeighbours[] = {"本", "株", "円", "あ", "ア", "　"};
-    bool alike = true;
-    for (char c = ' '; alike && c <= '~'; ++c) {
-        const std::string neighbour(1, c);
-        const bool strong = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        for (const std::string &context : contexts) {
-            alike = alike && alikeIn(context, neighbour, "") && alikeIn(context, "", neighbour);
-            if (strong)
-                break;
-        }
-    }
-    for (const std::string &neighbour : strongNeighbours)
-        alike = alike && alikeIn("", neighbour, "") && alikeIn("", "", neighbour);
-    digitsDrawnAlike_ = alike ? 1 : 0;
-    return alike;
-}
-
-void TStringGrid::UpdateRowHeight() {
-    measureLayout_->set_text(RowHeightSample);
-    int width = 0;
-    int height = 0;
-    measureLayout_->get_pixel_size(width, height);
-    geometry_.SetRowHeight(height + RowHeightPadding);
 }
 
 void TStringGrid::UpdateGeometry() {
@@ -211,9 +160,8 @@ void TStringGrid::OnCanvasAllocate(Gtk::Allocation &allocation) {
 }
 
 void TStringGrid::OnStyleChanged(const Glib::RefPtr<Gtk::Style> &) {
-    measureLayout_->context_changed();
-    digitsDrawnAlike_ = -1;
-    UpdateRowHeight();
+    measure_.StyleChanged();
+    geometry_.SetRowHeight(measure_.RowHeight());
     TableChanged();
 }
 
@@ -297,7 +245,8 @@ void TStringGrid::MoveCurrent(int col, int row, bool extend) {
 
 bool TStringGrid::OnExpose(GdkEventExpose *event) {
     paintGuard_.Run([&] {
-        painter_.Paint(Gdk::Rectangle(&event->area), DropMarkerY(), headerPress_.PressedCell());
+        painter_.Paint(Gdk::Rectangle(&event->area), pointer_.DropMarkerY(),
+                       pointer_.PressedCell());
     });
     return false;
 }
@@ -305,10 +254,168 @@ bool TStringGrid::OnExpose(GdkEventExpose *event) {
 void TStringGrid::HandlerFailed() noexcept {
     // Later pointer events must not carry on a press, drag or selection whose
     // state the error left half updated.
-    selecting_ = false;
-    headerPress_.Cancel();
-    dropRow_ = -1;
+    pointer_.Cancel();
     autoScroll_.disconnect();
     failures_.ReportCurrentError();
     canvas_.queue_draw();
+}
+
+bool TStringGrid::OnButtonPress(GdkEventButton *event) {
+    // The second press of a double click already arrived as a press of its own.
+    if (event->type != GDK_BUTTON_PRESS || event->button != LeftButton)
+        return false;
+    // Closed here rather than on the entry's focus-out: a window that is not
+    // the active one gets no focus events.
+    CloseEditor();
+    canvas_.grab_focus();
+    Carry(pointer_.Press(static_cast<int>(event->x), static_cast<int>(event->y),
+                         ShiftHeld(event->state), {table_.Col(), table_.Row()}, table_.RowCount()));
+    return true;
+}
+
+bool TStringGrid::OnMotion(GdkEventMotion *event) {
+    Carry(pointer_.Motion(static_cast<int>(event->x), static_cast<int>(event->y),
+                          (event->state & GDK_BUTTON1_MASK) != 0, {table_.Col(), table_.Row()}));
+    return true;
+}
+
+bool TStringGrid::OnButtonRelease(GdkEventButton *event) {
+    if (event->button != LeftButton)
+        return false;
+    autoScroll_.disconnect();
+    Carry(pointer_.Release(static_cast<int>(event->x), static_cast<int>(event->y)));
+    return true;
+}
+
+bool TStringGrid::OnScroll(GdkEventScroll *event) {
+    static constexpr std::pair<GdkScrollDirection, WheelDirection> Directions[] = {
+        {GDK_SCROLL_UP, WheelDirection::Up},
+        {GDK_SCROLL_DOWN, WheelDirection::Down},
+        {GDK_SCROLL_LEFT, WheelDirection::Left},
+        {GDK_SCROLL_RIGHT, WheelDirection::Right}};
+    for (const auto &[gdk, wheel] : Directions)
+        if (event->direction == gdk)
+            Carry(pointer_.Wheel(wheel));
+    return true;
+}
+
+bool TStringGrid::OnAutoScrollTick() {
+    const PointerIntent intent = pointer_.Tick({table_.Col(), table_.Row()});
+    Carry(intent);
+    return intent.KeepScrolling;
+}
+
+void TStringGrid::Carry(const PointerIntent &intent) {
+    if (intent.ScrollX != 0 || intent.ScrollY != 0)
+        ScrollBy(intent.ScrollX, intent.ScrollY);
+    if (intent.MoveCurrentTo)
+        MoveCurrent(intent.MoveCurrentTo->Col, intent.MoveCurrentTo->Row, intent.ExtendSelection);
+    if (intent.OpenEditor)
+        OpenEditor(EditStart::CaretAtEnd);
+    if (intent.MoveRow)
+        table_.MoveRow(intent.MoveRow->From, intent.MoveRow->To);
+    if (intent.Redraw)
+        canvas_.queue_draw();
+    if (intent.MoveRow)
+        accessible_.Sync();
+    if (intent.Click)
+        headerClick_.emit(intent.Click->IsColumn, intent.Click->Index);
+    if (intent.KeepScrolling && !autoScroll_.connected())
+        autoScroll_ = Glib::signal_timeout().connect(Guarded(&TStringGrid::OnAutoScrollTick, false),
+                                                     AutoScrollMilliseconds);
+}
+
+bool TStringGrid::OnKeyPress(GdkEventKey *event) {
+    // Keys the open editor left alone bubble up to here; they are its business.
+    if (editor_.IsOpen())
+        return false;
+    const GridKey key = ClassifyKey(event->keyval);
+    switch (key) {
+    case GridKey::Tab:
+    case GridKey::Escape:
+        return false;
+    case GridKey::Enter:
+        OpenEditor(EditStart::SelectAll);
+        return true;
+    case GridKey::F2:
+        OpenEditor(EditStart::CaretAtEnd);
+        return true;
+    case GridKey::Delete:
+        if (CanEdit()) {
+            table_.SetCell(table_.Col(), table_.Row(), "");
+            canvas_.queue_draw();
+            accessible_.Sync();
+        }
+        return true;
+    case GridKey::Other:
+        break;
+    default:
+        return Navigate(key, ShiftHeld(event->state));
+    }
+    if ((event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0)
+        return false;
+    // A key with a printable character of any script starts the editor.
+    const gunichar character = gdk_keyval_to_unicode(event->keyval);
+    if (character == 0 || !g_unichar_isprint(character))
+        return false;
+    if (!CanEdit())
+        return true;
+    // The key itself goes on to the empty editor, whose input method either
+    // inserts its character or, as a Japanese input method does, begins a
+    // composition with it.
+    OpenEditorForTyping();
+    gtk_widget_event(GTK_WIDGET(editor_.Widget().gobj()), reinterpret_cast<GdkEvent *>(event));
+    return true;
+}
+
+bool TStringGrid::Navigate(GridKey key, bool extend) {
+    const int target = NavigationTarget(key, table_.Row(), table_.RowCount(), geometry_.PageRows());
+    if (target >= 0)
+        MoveCurrent(table_.Col(), target, extend);
+    canvas_.queue_draw();
+    return true;
+}
+
+bool TStringGrid::OnEditorKeyPress(GdkEventKey *event) {
+    const GridKey key = ClassifyKey(event->keyval);
+    switch (key) {
+    case GridKey::Escape:
+        editor_.Cancel();
+        canvas_.grab_focus();
+        canvas_.queue_draw();
+        return true;
+    case GridKey::Enter:
+        CloseEditor();
+        return true;
+    case GridKey::Up:
+    case GridKey::Down:
+    case GridKey::PageUp:
+    case GridKey::PageDown:
+        CloseEditor();
+        return Navigate(key, ShiftHeld(event->state));
+    case GridKey::Tab:
+        // Back to the grid, from where the window's focus chain goes on.
+        CloseEditor();
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool TStringGrid::OnEditorFocusOut(GdkEventFocus *) {
+    // A window that merely stops being the active one keeps its focus widget;
+    // the editor stays open for the user's return.
+    Gtk::Widget *toplevel = get_toplevel();
+    auto *window = dynamic_cast<Gtk::Window *>(toplevel);
+    if (window != nullptr && window->get_focus() == &editor_.Widget())
+        return false;
+    editor_.Close();
+    canvas_.queue_draw();
+    return false;
+}
+
+bool TStringGrid::OnFocusChange(GdkEventFocus *) {
+    // The focus frame around the current cell comes and goes with the focus.
+    canvas_.queue_draw();
+    return false;
 }

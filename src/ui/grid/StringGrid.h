@@ -7,13 +7,14 @@
 
 #include "table/HoldingsTable.h"
 #include "ui/grid/CellEditor.h"
+#include "ui/grid/FailureReport.h"
 #include "ui/grid/GridAccessible.h"
 #include "ui/grid/GridCanvas.h"
-#include "ui/grid/FailureReport.h"
 #include "ui/grid/GridGeometry.h"
 #include "ui/grid/GridKeys.h"
 #include "ui/grid/GridPainter.h"
-#include "ui/grid/HeaderPress.h"
+#include "ui/grid/GridPointer.h"
+#include "ui/grid/GridTextMeasure.h"
 
 // The editable grid that shows the holdings table. It draws only the visible
 // cells, so its cost follows the window's size, not the table's.
@@ -33,13 +34,10 @@ class TStringGrid : public Gtk::Table {
     void TableChanged();
     // Closes an open cell editor, keeping what was typed.
     void CloseEditor();
-    // Width in pixels of a text in the grid's font.
-    int MeasureText(std::string_view text) const;
-    // Whether the grid's font draws every ASCII digit with one width, alone,
-    // in runs of Latin, Han and kana text and beside every printable ASCII
-    // character and common Japanese ones, so that texts that differ only in
-    // their digits are equally wide. Measured once per style.
-    bool DigitsDrawnAlike() const;
+    // Width in pixels of a text in the grid's font, as a cell shows it.
+    int MeasureText(std::string_view text) const { return measure_.TextWidth(text); }
+    // Whether the grid's font draws every digit with one width.
+    bool DigitsDrawnAlike() const { return measure_.DigitsDrawnAlike(); }
 
     // The widget that draws the cells and takes the keyboard focus.
     Gtk::Widget &Canvas() { return canvas_; }
@@ -76,8 +74,7 @@ class TStringGrid : public Gtk::Table {
     // Call only inside a catch block.
     void HandlerFailed() noexcept;
 
-    // Layout and scrolling (StringGrid.cpp).
-    void UpdateRowHeight();
+    // Layout and scrolling.
     void UpdateGeometry();
     void UpdateAdjustments();
     void ScrollBy(int dx, int dy);
@@ -94,23 +91,19 @@ class TStringGrid : public Gtk::Table {
     void OnStyleChanged(const Glib::RefPtr<Gtk::Style> &previous);
     void OnScrolled();
 
-    // Pointer and keyboard (GridInput.cpp).
+    // Pointer: each event goes to the gestures, whose intent the grid carries out.
     bool OnButtonPress(GdkEventButton *event);
     bool OnMotion(GdkEventMotion *event);
     bool OnButtonRelease(GdkEventButton *event);
     bool OnScroll(GdkEventScroll *event);
+    bool OnAutoScrollTick();
+    void Carry(const PointerIntent &intent);
+
+    // Keyboard.
     bool OnKeyPress(GdkEventKey *event);
     bool OnEditorKeyPress(GdkEventKey *event);
     bool OnEditorFocusOut(GdkEventFocus *event);
     bool Navigate(GridKey key, bool extend);
-    void FollowSelectionDrag(int x, int y);
-    void FollowRowDrag(int y);
-    int DropRow(int y) const;
-    int DropMarkerY() const;
-    void AutoScrollRows(int y);
-    bool OutsideVisibleRows(int y) const;
-    void KeepScrollingWhileOutside(int x, int y);
-    bool OnAutoScrollTick();
     bool OnFocusChange(GdkEventFocus *event);
 
     HoldingsTable &table_;
@@ -118,24 +111,16 @@ class TStringGrid : public Gtk::Table {
     RecurringHandlerGuard paintGuard_{failures_};
     GridGeometry geometry_;
     GridCanvas canvas_;
+    GridTextMeasure measure_;
     Gtk::Adjustment hadjustment_;
     Gtk::Adjustment vadjustment_;
     Gtk::HScrollbar hscrollbar_;
     Gtk::VScrollbar vscrollbar_;
-    // Measures in the grid's font; refreshed when the style changes.
-    Glib::RefPtr<Pango::Layout> measureLayout_;
-    mutable int digitsDrawnAlike_ = -1;
     GridPainter painter_;
     CellEditor editor_;
     // After the editor and the canvas, which it watches.
     GridAccessible accessible_;
-    HeaderPress headerPress_;
-    bool selecting_ = false;
-    int dropRow_ = -1;
-    // Last pointer position of a drag, for scrolling on while the pointer
-    // rests outside the visible rows.
-    int pointerX_ = 0;
-    int pointerY_ = 0;
+    GridPointer pointer_;
     sigc::connection autoScroll_;
     bool applyingScroll_ = false;
     // The current cell as it was last scrolled into view.
