@@ -83,10 +83,10 @@ void WalkFields(std::string_view text, bool strict, Plain plain, Quoted quoted, 
 
 } // namespace
 
-bool FieldNeedsQuotes(std::string_view field, FieldPlace place) {
-    bool needs = place == FieldPlace::FileStart && StartsWithByteOrderMark(field);
+bool FieldHoldsQuotedBytes(std::string_view field) {
     // No early exit: fields are short, and a loop without one runs on whole
     // vectors of bytes.
+    bool needs = false;
     for (char c : field)
         needs |= IsBlank(c) | (c == Quote) | (c == Delimiter);
     return needs;

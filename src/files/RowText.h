@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/LineData.h"
+
 using FieldList = std::vector<std::string>;
 
 // Where a field stands in a file. Loading looks at a file's first bytes for
@@ -21,9 +23,16 @@ constexpr FieldPlace PlaceInFile(int line, int field) {
 constexpr char FieldDelimiter = ',';
 constexpr char FieldQuote = '"';
 
-// Whether a field is written between quotes: it holds a blank, a quote or
-// the delimiter, or it starts a file with the bytes of a byte-order mark.
-bool FieldNeedsQuotes(std::string_view field, FieldPlace place);
+// Whether a field holds a byte that only quotes keep: a blank, a quote or the
+// delimiter.
+bool FieldHoldsQuotedBytes(std::string_view field);
+// Whether a field is written between quotes: it holds such a byte, or it
+// starts a file with the bytes of a byte-order mark. The mark is looked for
+// only at the start of a file, so every other field costs the byte scan alone.
+inline bool FieldNeedsQuotes(std::string_view field, FieldPlace place) {
+    return FieldHoldsQuotedBytes(field) ||
+           (place == FieldPlace::FileStart && StartsWithByteOrderMark(field));
+}
 
 // Writes a field as a row text holds it, through put, which takes a char or
 // a string_view: as it is, or between quotes with each quote doubled. Every

@@ -47,8 +47,18 @@ class HoldingsTable {
     // cell's text of this table, or a part of the cell's own.
     void SetCell(int col, int row, std::string_view text);
 
-    // A row's nine texts where they lie, as Cells gives them.
-    using RowTexts = std::array<std::string_view, ColCount>;
+    // A row's nine texts where they lie, as Cells gives them; valid while
+    // the walk that hands it out is at that row.
+    class RowTexts {
+      public:
+        std::string_view operator[](int col) const { return store_.View(spans_[col]); }
+
+      private:
+        friend class HoldingsTable;
+        RowTexts(const CellStore &store, const RowSpans &spans) : store_(store), spans_(spans) {}
+        const CellStore &store_;
+        const RowSpans &spans_;
+    };
 
     // The walks down the table. After a sort the texts of neighbouring rows
     // lie far apart, so each walk has the texts of a row some way ahead
@@ -57,12 +67,9 @@ class HoldingsTable {
 
     // Calls visit(row, texts) for every row, the caption row first.
     template <typename Visit> void ForEachRow(Visit &&visit) const {
-        RowTexts texts;
         for (int row = 0; row < RowCount(); ++row) {
             PrefetchRow(row + PrefetchDistance);
-            for (int col = 0; col < ColCount; ++col)
-                texts[col] = Text(rows_[row][col]);
-            visit(row, texts);
+            visit(row, RowTexts(store_, rows_[row]));
         }
     }
     // Calls visit(row, text) with column col of every data row in turn, as
