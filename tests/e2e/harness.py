@@ -188,7 +188,11 @@ class Program:
 
     def start(self, cwd=None, executable=None, file_size_limit=None):
         command = [executable or self.binary]
-        if self.as_nobody:
+        if self.as_nobody and os.geteuid() != 0:
+            # Run by a user without root's rights, the program already may
+            # not write a read-only directory.
+            os.chmod(self.dir, 0o555)
+        elif self.as_nobody:
             self.prepare_for_nobody()
             command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
                        *command]
@@ -318,6 +322,8 @@ class Program:
             self.process.wait()
         if self.mounted:
             subprocess.run(["umount", "-l", self.dir], check=False)
+        if os.path.isdir(self.dir):
+            os.chmod(self.dir, 0o755)
         shutil.rmtree(self.root, ignore_errors=True)
 
 
