@@ -125,9 +125,9 @@ def grid_if_drawn(window, columns=9):
 class Program:
     """One run of the program copied into a fresh directory of its own."""
 
-    def __init__(self, options, files=None, as_nobody=False, small_disk=False):
+    def __init__(self, options, files=None, read_only_dir=False, small_disk=False):
         self.options = options
-        self.as_nobody = as_nobody
+        self.read_only_dir = read_only_dir
         self.root = tempfile.mkdtemp(prefix="haruvest-e2e-")
         os.chmod(self.root, 0o755)
         self.dir = os.path.join(self.root, "program")
@@ -180,10 +180,14 @@ class Program:
 
     def start(self, cwd=None, executable=None, file_size_limit=None):
         command = [executable or self.binary]
-        if self.as_nobody:
-            self.prepare_for_nobody()
-            command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
-                       *command]
+        if self.read_only_dir:
+            # The mode keeps the program out of its directory, but root writes
+            # anywhere: as root, the program runs as nobody.
+            os.chmod(self.dir, 0o555)
+            if os.geteuid() == 0:
+                self.prepare_for_nobody()
+                command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
+                           *command]
         self.log = open(os.path.join(self.root, "stderr.log"), "w+")
         def limit_file_size():
             resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
@@ -193,9 +197,8 @@ class Program:
                                         preexec_fn=limit_file_size if file_size_limit else None)
 
     def prepare_for_nobody(self):
-        # The program directory stays root's and read-only for the program;
-        # its home and a readable copy of the X authority are its own.
-        os.chmod(self.dir, 0o555)
+        # The program directory stays root's; the program's home and a
+        # readable copy of the X authority are its own.
         for top, dirs, files in os.walk(self.home):
             os.chown(top, NOBODY, NOBODY)
         authority = os.environ.get("XAUTHORITY")
@@ -306,6 +309,9 @@ class Program:
             self.process.wait()
         if self.mounted:
             subprocess.run(["umount", "-l", self.dir], check=False)
+        # A read-only directory keeps its files from anyone but root.
+        if self.read_only_dir and os.path.isdir(self.dir):
+            os.chmod(self.dir, 0o755)
         shutil.rmtree(self.root, ignore_errors=True)
 
 
@@ -941,7 +947,7 @@ CASES = {
     "type_japanese": (case_type_japanese, {}),
     "empty_file_dialog": (case_empty_file_dialog, {}),
     "abort_ends_at_once": (case_abort_ends_at_once, {}),
-    "read_only_directory": (case_read_only_directory, {"as_nobody": True}),
+    "read_only_directory": (case_read_only_directory, {"read_only_dir": True}),
     "add_rows": (case_add_rows, {"files": {"Dorvanta.csv": THREE_ROWS}}),
     "delete_confirmed": (case_delete_confirmed, {"files": {"Dorvanta.csv": THREE_ROWS}}),
     "delete_cancelled": (case_delete_cancelled, {"files": {"Dorvanta.csv": THREE_ROWS}}),
