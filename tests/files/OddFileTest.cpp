@@ -26,8 +26,9 @@ struct OddFile {
     const char *ErrorText;
     // On a file system mounted nodev, as /tmp is under systemd's tmp.mount,
     // the kernel refuses to open a device node at all, so a read fails
-    // before the file's kind can be looked at. /dev/null, on a mount that
-    // allows devices, shows the kind being refused wherever the tests run.
+    // before the file's kind can be looked at. The broker import's tests read
+    // /dev/null and /dev/zero, on a mount that allows devices, so a device
+    // being refused for its kind is tested wherever the tests run.
     const char *ReadErrorTextWhereNodev;
 };
 

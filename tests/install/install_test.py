@@ -437,9 +437,8 @@ def desktop_environment(p):
     """A user's environment in which PATH lacks the prefix's bin."""
     home = os.path.join(p.root, "home")
     os.makedirs(home, exist_ok=True)
-    path = os.pathsep.join(d for d in os.defpath.split(os.pathsep) + ["/usr/bin", "/bin"] if d)
-    check(p.path("bin") not in path.split(os.pathsep), "PATH lacks the prefix's bin")
-    environment = dict(os.environ, HOME=home, PATH=path, NO_AT_BRIDGE="1", LANG="C.UTF-8")
+    environment = dict(os.environ, HOME=home, PATH="/usr/bin:/bin", NO_AT_BRIDGE="1",
+                       LANG="C.UTF-8")
     environment.pop("XDG_RUNTIME_DIR", None)
     return environment
 
