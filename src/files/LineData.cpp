@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "files/Utf16Text.h"
+#include "text/Utf16.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <iconv.h>
 
-#include "files/Utf8Text.h"
+#include "text/Utf8.h"
 
 namespace {
 

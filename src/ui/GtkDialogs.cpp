@@ -3,7 +3,7 @@
 #include <gtkmm.h>
 
 #include "ui/ExceptionText.h"
-#include "ui/grid/Utf8Display.h"
+#include "text/DisplayText.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "files/LineData.h"
 #include "files/RowText.h"
 #include "import/StringListError.h"
-#include "files/Utf8Text.h"
+#include "text/Utf8.h"
 #include "table/GridException.h"
 #include "table/HeaderCaptions.h"
 

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/Utf8.h"
+
 namespace case_name_detail {
 
 inline std::string Hex(unsigned value, int digits) {
@@ -40,26 +42,6 @@ inline std::string ByteWord(unsigned char byte) {
     return "x" + Hex(byte, 2);
 }
 
-// The length of the well-formed UTF-8 sequence at text[at] of two bytes or
-// more, with its code point; 0 where there is none.
-inline std::size_t Utf8Sequence(std::string_view text, std::size_t at, unsigned &codePoint) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
-                         : lead >= 0xE0 && lead <= 0xEF ? 3
-                         : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                        : 0;
-    if (length == 0 || at + length > text.size())
-        return 0;
-    codePoint = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        codePoint = codePoint << 6 | (next & 0x3F);
-    }
-    return length;
-}
-
 } // namespace case_name_detail
 
 // A text as a test name. Letters and digits stay; every other piece is a word
@@ -77,7 +59,6 @@ inline std::string SpelledName(std::string_view text) {
         std::size_t run = 1;
         while (at + run < text.size() && text[at + run] == text[at])
             ++run;
-        unsigned codePoint = 0;
         if (run >= 8) {
             const std::string word =
                 IsLetterOrDigit(byte) ? std::string(1, text[at]) : ByteWord(byte);
@@ -89,7 +70,8 @@ inline std::string SpelledName(std::string_view text) {
                 pieces.emplace_back();
             pieces.back() += text[at++];
             inWord = true;
-        } else if (const std::size_t length = Utf8Sequence(text, at, codePoint); length != 0) {
+        } else if (const std::size_t length = Utf8SequenceLength(text, at); length > 1) {
+            const auto codePoint = static_cast<unsigned>(Utf8CodePoint(text, at, length));
             pieces.push_back("U" + Hex(codePoint, codePoint > 0xFFFF ? 5 : 4));
             at += length;
             inWord = false;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ui/grid/Utf8Display.h"
+#include "text/DisplayText.h"
 
 CellEditor::CellEditor(HoldingsTable &table, FailureReport &failures)
     : table_(table), failures_(failures) {

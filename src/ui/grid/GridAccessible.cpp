@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ui/grid/GridAtkTypes.h"
-#include "ui/grid/Utf8Display.h"
+#include "text/DisplayText.h"
 
 namespace {
 

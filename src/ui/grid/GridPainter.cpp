@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/grid/Utf8Display.h"
+#include "text/DisplayText.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "ui/grid/Utf8Display.h"
+#include "text/DisplayText.h"
 
 #include <algorithm>
 
-#include "files/Utf8Text.h"
+#include "text/Utf8.h"
 
 namespace {
 

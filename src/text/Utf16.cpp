@@ -1,24 +1,8 @@
-#include "files/Utf16Text.h"
+#include "text/Utf16.h"
+
+#include "text/Utf8.h"
 
 namespace {
-
-void AppendUtf8(std::string &out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 bool IsHighSurrogate(char32_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -26,8 +10,6 @@ bool IsHighSurrogate(char32_t unit) {
 bool IsLowSurrogate(char32_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
-
-constexpr char32_t ReplacementCharacter = 0xFFFD;
 
 } // namespace
 
@@ -54,4 +36,29 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
         }
     }
     return out;
+}
+
+void AppendUtf16Unit(std::string &out, char16_t unit, bool bigEndian) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    out += bigEndian ? high : low;
+    out += bigEndian ? low : high;
+}
+
+void AppendUtf16(std::string &out, std::string_view text, bool bigEndian) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t length = Utf8SequenceLength(text, pos);
+        if (length == 0)
+            length = Utf8SurrogateLength(text, pos);
+        const char32_t codePoint = length == 0 ? ReplacementCharacter : Utf8CodePoint(text, pos, length);
+        pos += length == 0 ? 1 : length;
+        if (codePoint >= 0x10000) {
+            const char32_t offset = codePoint - 0x10000;
+            AppendUtf16Unit(out, static_cast<char16_t>(0xD800 + (offset >> 10)), bigEndian);
+            AppendUtf16Unit(out, static_cast<char16_t>(0xDC00 + (offset & 0x3FF)), bigEndian);
+        } else {
+            AppendUtf16Unit(out, static_cast<char16_t>(codePoint), bigEndian);
+        }
+    }
 }

@@ -3,18 +3,18 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
-#include "ui/grid/Utf8Display.h"
+#include "text/DisplayText.h"
 
 namespace {
 
 const std::string R = "\xEF\xBF\xBD";
 
-TEST(Utf8DisplayTest, ValidTextIsUnchanged) {
+TEST(DisplayTextTest, ValidTextIsUnchanged) {
     for (const std::string text : {"", "abc", "株式会社", "\xF0\x9F\x98\x80", "\xEF\xBF\xBF"})
         EXPECT_EQ(DisplayableUtf8(text), text);
 }
 
-TEST(Utf8DisplayTest, EachBadByteBecomesAReplacementCharacter) {
+TEST(DisplayTextTest, EachBadByteBecomesAReplacementCharacter) {
     struct Case {
         std::string Bytes;
         std::string Shown;
@@ -43,7 +43,7 @@ TEST(Utf8DisplayTest, EachBadByteBecomesAReplacementCharacter) {
 
 const std::string Ellipsis = "\xE2\x80\xA6";
 
-TEST(Utf8DisplayTest, APrefixEndsBetweenCharactersAndShowsThatTheTextGoesOn) {
+TEST(DisplayTextTest, APrefixEndsBetweenCharactersAndShowsThatTheTextGoesOn) {
     struct Case {
         std::string Bytes;
         std::size_t MaxChars;
@@ -70,7 +70,7 @@ TEST(Utf8DisplayTest, APrefixEndsBetweenCharactersAndShowsThatTheTextGoesOn) {
     }
 }
 
-TEST(Utf8DisplayTest, TellsWhetherTheDisplayFormFitsInABudgetOfBytes) {
+TEST(DisplayTextTest, TellsWhetherTheDisplayFormFitsInABudgetOfBytes) {
     struct Case {
         std::string Bytes;
         std::size_t MaxBytes;
