@@ -195,9 +195,15 @@ TEST_F(GridAccessibleTest, TheGridGoesAwayCleanlyAfterAReaderHasReadIt) {
     Show(4);
     window->Key(GDK_Down);
     window->Key(GDK_Tab);
-    grid = nullptr;
     // The toolkit still holds the table object, as the widget that last had
-    // the focus, while the grid is torn down.
+    // the focus, while the grid is torn down; so does a reader.
+    const AtkRef table = Own(ATK_OBJECT(g_object_ref(grid)));
+    g_signal_handlers_disconnect_by_data(grid, &heard);
+    grid = nullptr;
     window.reset();
-    SUCCEED();
+    // What the reader then asks must not reach the freed grid.
+    EXPECT_TRUE(HasState(table.get(), ATK_STATE_DEFUNCT));
+    EXPECT_EQ(atk_object_get_n_accessible_children(table.get()), 0);
+    EXPECT_EQ(atk_object_ref_accessible_child(table.get(), 0), nullptr);
+    EXPECT_EQ(atk_table_get_n_rows(ATK_TABLE(table.get())), 0);
 }
