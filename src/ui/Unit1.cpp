@@ -137,8 +137,8 @@ bool TForm1::RunHandler(const std::function<void()> &handler) {
         failed = true;
         failure = CurrentErrorMessage();
     }
-    // Also after a failure: a failed import has already cleared rows, and the
-    // user should see the table as the error left it behind the dialog.
+    // Also after a failure: whatever the routine changed before it stopped,
+    // the user should see the table as the error left it behind the dialog.
     StringGrid1.TableChanged();
     if (failed)
         ShowException(failure);
