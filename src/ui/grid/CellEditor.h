@@ -29,6 +29,8 @@ class CellEditor {
 
     Gtk::Entry &Widget() { return entry_; }
     bool IsOpen() const { return open_; }
+    // Whether the entry's input method shows a composition not yet committed.
+    bool IsComposing() const { return !composition_.empty(); }
     CellPos Cell() const { return cell_; }
 
     // Shows the cell's text, which the entry must be able to hold. Text that

@@ -388,6 +388,10 @@ bool TStringGrid::Navigate(GridKey key, bool extend) {
 }
 
 bool TStringGrid::OnEditorKeyPress(GdkEventKey *event) {
+    // During a composition the keys are the input method's: Escape cancels
+    // the composition, Enter commits it.
+    if (editor_.IsComposing())
+        return false;
     const GridKey key = ClassifyKey(event->keyval);
     switch (key) {
     case GridKey::Escape:
@@ -435,8 +439,14 @@ bool TStringGrid::OnFocusIn(GdkEventFocus *) {
 
 bool TStringGrid::OnFocusOut(GdkEventFocus *) {
     canvas_.queue_draw();
-    // An input method that commits its composition at focus-out does so now,
-    // into the current cell.
+    // The focus going to another control ends the typing on the grid, as it
+    // closes the editor; a window that merely stops being the active one keeps
+    // its focus widget, and the composition stays for the user's return. An
+    // input method that commits at focus-out (ibus does) commits then, into
+    // the current cell.
+    auto *window = dynamic_cast<Gtk::Window *>(get_toplevel());
+    if (window == nullptr || window->get_focus() != &canvas_)
+        CommitComposition();
     inputMethod_.FocusOut();
     return false;
 }
