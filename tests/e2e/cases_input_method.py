@@ -14,8 +14,12 @@ import subprocess
 from harness import NOBODY, Skipped, case, check, wait_until, xdotool
 from holdings import NEW_TABLE
 
-IBUS_MODULE = "/usr/lib/x86_64-linux-gnu/gtk-2.0/2.10.0/immodules/im-ibus.so"
-QUERY_MODULES = "/usr/lib/x86_64-linux-gnu/libgtk2.0-0/gtk-query-immodules-2.0"
+# The toolkit's files for the machine's own architecture, which the program
+# is built for.
+ARCH = subprocess.run(["gcc", "-print-multiarch"], capture_output=True,
+                      text=True).stdout.strip()
+IBUS_MODULE = f"/usr/lib/{ARCH}/gtk-2.0/2.10.0/immodules/im-ibus.so"
+QUERY_MODULES = f"/usr/lib/{ARCH}/libgtk2.0-0/gtk-query-immodules-2.0"
 MOZC_ENGINE = "/usr/lib/ibus-mozc/ibus-engine-mozc"
 MODE_KEY = "Zenkaku_Hankaku"
 
