@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <gtk/gtk.h>
@@ -44,7 +45,10 @@ class GridInputMethod {
     static void OnPreeditChanged(GtkIMContext *context, gpointer self);
     void ReadComposition();
 
-    GtkIMContext *context_;
+    struct Unref {
+        void operator()(GtkIMContext *context) const { g_object_unref(context); }
+    };
+    std::unique_ptr<GtkIMContext, Unref> context_;
     Composition composition_;
     sigc::signal<void, std::string> commit_;
     sigc::signal<void> compositionChanged_;

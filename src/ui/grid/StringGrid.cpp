@@ -263,8 +263,8 @@ void TStringGrid::MoveCurrent(int col, int row, bool extend) {
 
 bool TStringGrid::OnExpose(GdkEventExpose *event) {
     paintGuard_.Run([&] {
-        painter_.Paint(Gdk::Rectangle(&event->area), pointer_.DropMarkerY(),
-                       pointer_.PressedCell(), inputMethod_.Composed());
+        painter_.Paint(Gdk::Rectangle(&event->area), pointer_.DropMarkerY(), pointer_.PressedCell(),
+                       inputMethod_.Composed());
     });
     return false;
 }
