@@ -11,8 +11,8 @@ import shutil
 import signal
 import subprocess
 
-from harness import NOBODY, Skipped, case, check, wait_until, xdotool
-from holdings import NEW_TABLE
+from harness import NOBODY, WHITE, GridLayout, Skipped, case, check, screenshot, wait_until, xdotool
+from holdings import CAPTIONS, NEW_TABLE
 
 # The toolkit's files for the machine's own architecture, which the program
 # is built for.
@@ -106,9 +106,10 @@ class InputMethod:
             process.wait()
 
 
-def start(program):
+def start(program, columns=9):
     """The program started under the input method, its grid focused on the
-    cell of 銘柄 in row 1."""
+    cell of 銘柄 in row 1. A vertical scroll bar shows one more light edge
+    at the top, where the caption row's cells start."""
     method = InputMethod(program)
     finish = program.finish
 
@@ -118,7 +119,7 @@ def start(program):
     program.finish = finish_all
     program.start(prefix=method.prefix)
     program.wait_main_window()
-    program.click_cell(2, 1)
+    program.click_cell(2, 1, columns=columns)
     return method
 
 
@@ -155,6 +156,20 @@ def table(*rows):
     return "".join(",".join(line) + "\n" for line in cells)
 
 
+def composition_shown(program, col, row):
+    """Whether the cell shows text on white, as an editor or a composition
+    does, instead of the selected row's colour."""
+    width, height, pixels = screenshot(program.window)
+    layout = GridLayout((width, height, pixels))
+    top = layout.TOP + row * layout.row_height
+    colours = set()
+    for y in range(top + 3, top + layout.row_height - 3):
+        for x in range(layout.lefts[col] + 3, layout.lefts[col + 1] - 3):
+            i = (y * width + x) * 3
+            colours.add(tuple(pixels[i:i + 3]))
+    return WHITE in colours and any(max(colour) < 100 for colour in colours)
+
+
 @case()
 def ime_type_and_convert(program):
     """Typed on a cell that is not being edited, toyota composes in the cell;
@@ -162,18 +177,38 @@ def ime_type_and_convert(program):
     start(program)
     turn_on_in_editor(program)
     typed(program, "toyota")
+    wait_until("the composition in the cell", lambda: composition_shown(program, 2, 1))
     keys(program, "space", "Return", "Return")
     save(program, table({(2, 1): "トヨタ"}))
 
 
 # The ways of ending an edit other than Escape; each clicks away from the
-# candidate list, which opens below the cell.
+# candidate list, which opens below the cell. A click on the scroll bar and
+# the window losing the focus leave the edit open, and the composition must
+# still be there for 保存.
 def click_other_cell(program):
     program.click_cell(6, 3)
 
 
 def click_caption(program):
     program.click_cell(7, 0)
+
+
+def click_row_number(program):
+    program.click_cell(0, 3)
+
+
+def click_scroll_bar(program):
+    """A click low in the vertical scroll bar's trough, which pages down."""
+    geometry = xdotool("getwindowgeometry", "--shell", program.window)
+    size = dict(line.split("=") for line in geometry.split())
+    program.click(program.window, int(size["WIDTH"]) - 6, int(size["HEIGHT"]) - 90)
+
+
+def focus_elsewhere(program):
+    root = subprocess.run(["xwininfo", "-root"], check=True, capture_output=True,
+                          text=True).stdout.split("Window id:")[1].split()[0]
+    xdotool("windowfocus", "--sync", root)
 
 
 def click_close(program):
@@ -183,19 +218,24 @@ def click_close(program):
     check(program.wait_exit() == 0, "exit status 0")
 
 
-ENDINGS = {"cell": click_other_cell, "caption": click_caption,
-           "save": lambda program: None, "close": click_close}
+# Enough rows for a vertical scroll bar.
+MANY_ROWS = CAPTIONS + ",,,,,,,,\n" * 60
+
+ENDINGS = {"cell": (click_other_cell, {}), "caption": (click_caption, {}),
+           "row_number": (click_row_number, {}), "save": (lambda program: None, {}),
+           "scroll_bar": (click_scroll_bar, {"files": {"Dorvanta.csv": MANY_ROWS}}),
+           "focus_lost": (focus_elsewhere, {}), "close": (click_close, {})}
 
 
 def composing_then(ending, on_grid):
     def run(program):
-        start(program)
+        start(program, columns=10 if ending == "scroll_bar" else 9)
         if on_grid:
             turn_on_in_editor(program)
         else:
             keys(program, "F2", MODE_KEY)
         typed(program, "nihon")
-        ENDINGS[ending](program)
+        ENDINGS[ending][0](program)
         if ending != "close":
             program.click_button("save")
         # A caption sorts the rows and numbers them: the row may have moved.
@@ -206,13 +246,13 @@ def composing_then(ending, on_grid):
     return run
 
 
-for ending in ENDINGS:
+for ending, (_, settings) in ENDINGS.items():
     for on_grid, where in ((False, "editor"), (True, "grid")):
         run = composing_then(ending, on_grid)
         run.__name__ = f"ime_composing_in_{where}_then_{ending}"
         run.__doc__ = (f"A composition under way in the {where} is committed into the cell "
                        f"when the edit ends by {ending}.")
-        case()(run)
+        case(**settings)(run)
 
 
 @case()
