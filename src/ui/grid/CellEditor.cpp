@@ -95,7 +95,9 @@ void CellEditor::OnPreeditChanged(GtkEntry *, gchar *preedit, gpointer self) {
 }
 
 void CellEditor::WriteCell() {
-    if (!open_)
+    // A routine that removed the cell's row closes the editor, and what the
+    // input method commits at that close has no cell to go to.
+    if (!open_ || cell_.Row >= table_.RowCount())
         return;
     try {
         table_.SetCell(cell_.Col, cell_.Row, entry_.get_text().raw());
