@@ -186,8 +186,9 @@ class Program:
         self.__dict__.setdefault("others", []).append(other)
         return other
 
-    def start(self, cwd=None, executable=None, file_size_limit=None):
-        command = [executable or self.binary]
+    def start(self, cwd=None, executable=None, file_size_limit=None, prefix=()):
+        """prefix is put before the program's command, as setpriv or env."""
+        command = [*prefix, executable or self.binary]
         if self.as_nobody and os.geteuid() != 0:
             # Run by a user without root's rights, the program already may
             # not write a read-only directory.

@@ -9,9 +9,12 @@ CellEditor::CellEditor(HoldingsTable &table, FailureReport &failures)
     entry_.set_has_frame(false);
     entry_.set_no_show_all(true);
     changed_ = entry_.signal_changed().connect(sigc::mem_fun(*this, &CellEditor::WriteCell));
+    g_signal_connect(entry_.gobj(), "preedit-changed", G_CALLBACK(&CellEditor::OnPreeditChanged),
+                     this);
 }
 
 CellEditor::~CellEditor() {
+    g_signal_handlers_disconnect_by_data(entry_.gobj(), this);
     changed_.disconnect();
 }
 
@@ -47,24 +50,54 @@ void CellEditor::OpenEmpty(CellPos cell) {
     Show(cell, "");
 }
 
+void CellEditor::Insert(const std::string &text) {
+    GtkEditable *editable = GTK_EDITABLE(entry_.gobj());
+    gtk_editable_delete_selection(editable);
+    gint position = gtk_editable_get_position(editable);
+    gtk_editable_insert_text(editable, text.data(), static_cast<gint>(text.size()), &position);
+    gtk_editable_set_position(editable, position);
+}
+
 void CellEditor::Close() {
-    if (!open_)
+    // Hiding the focused entry reports a focus-out, which closes again.
+    if (!open_ || closing_)
         return;
-    // Cleared first: hiding the focused entry reports a focus-out that closes again.
-    open_ = false;
+    closing_ = true;
     entry_.hide();
+    CommitLeftComposition();
+    closing_ = false;
+    open_ = false;
     std::string().swap(original_);
 }
 
 void CellEditor::Cancel() {
-    if (!open_)
+    if (!open_ || closing_)
         return;
-    table_.SetCell(cell_.Col, cell_.Row, original_);
+    // After the close, which may still commit what an input method composed.
+    const std::string original = original_;
+    const CellPos cell = cell_;
     Close();
+    table_.SetCell(cell.Col, cell.Row, original);
+}
+
+void CellEditor::CommitLeftComposition() {
+    if (composition_.empty())
+        return;
+    const std::string text = composition_;
+    // Reset first, so that the input method does not commit it again later.
+    gtk_entry_reset_im_context(entry_.gobj());
+    composition_.clear();
+    Insert(text);
+}
+
+void CellEditor::OnPreeditChanged(GtkEntry *, gchar *preedit, gpointer self) {
+    static_cast<CellEditor *>(self)->composition_ = preedit ? preedit : "";
 }
 
 void CellEditor::WriteCell() {
-    if (!open_)
+    // A routine that removed the cell's row closes the editor, and what the
+    // input method commits at that close has no cell to go to.
+    if (!open_ || cell_.Row >= table_.RowCount())
         return;
     try {
         table_.SetCell(cell_.Col, cell_.Row, entry_.get_text().raw());

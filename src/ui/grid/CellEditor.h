@@ -29,6 +29,8 @@ class CellEditor {
 
     Gtk::Entry &Widget() { return entry_; }
     bool IsOpen() const { return open_; }
+    // Whether the entry's input method shows a composition not yet committed.
+    bool IsComposing() const { return !composition_.empty(); }
     CellPos Cell() const { return cell_; }
 
     // Shows the cell's text, which the entry must be able to hold. Text that
@@ -38,7 +40,9 @@ class CellEditor {
     // Empties the cell, whatever its length, for the text about to be typed
     // into the editor.
     void OpenEmpty(CellPos cell);
-    // Keeps what was typed.
+    // Inserts text at the caret, in place of the selection, as if typed.
+    void Insert(const std::string &text);
+    // Keeps what was typed, a composition under way included.
     void Close();
     // Gives the cell back its text from before the editing.
     void Cancel();
@@ -46,6 +50,10 @@ class CellEditor {
   private:
     void Show(CellPos cell, const std::string &shown);
     void WriteCell();
+    // What the entry's input method still shows once the entry has lost the
+    // focus goes into the cell as if committed.
+    void CommitLeftComposition();
+    static void OnPreeditChanged(GtkEntry *entry, gchar *preedit, gpointer self);
 
     HoldingsTable &table_;
     FailureReport &failures_;
@@ -53,5 +61,9 @@ class CellEditor {
     CellPos cell_;
     std::string original_;
     bool open_ = false;
+    // While the entry is being hidden: an input method commits at that
+    // focus-out, and what it commits belongs to the cell.
+    bool closing_ = false;
+    std::string composition_;
     sigc::connection changed_;
 };

@@ -30,7 +30,8 @@ GridPainter::GridPainter(Gtk::Widget &widget, const HoldingsTable &table,
                          const GridGeometry &geometry)
     : widget_(widget), table_(table), geometry_(geometry) {}
 
-void GridPainter::Paint(const Gdk::Rectangle &exposed, int markerY, CellPos pressed) {
+void GridPainter::Paint(const Gdk::Rectangle &exposed, int markerY, CellPos pressed,
+                        const Composition &composed) {
     pressed_ = pressed;
     Glib::RefPtr<Gdk::Window> window = widget_.get_window();
     Cairo::RefPtr<Cairo::Context> cr = window->create_cairo_context();
@@ -56,6 +57,7 @@ void GridPainter::Paint(const Gdk::Rectangle &exposed, int markerY, CellPos pres
             PaintArea(cr, area);
     }
 
+    PaintComposition(cr, Intersect(quadrants[3], exposed), composed);
     PaintFocus(Intersect(quadrants[3], exposed));
 
     if (markerY >= 0) {
@@ -102,6 +104,46 @@ void GridPainter::PaintFocus(const Gdk::Rectangle &area) {
     widget_.get_style()->paint_focus(widget_.get_window(), Gtk::STATE_SELECTED, area, widget_, "",
                                      geometry_.ColLeft(col), geometry_.RowTop(row),
                                      geometry_.ColWidth(col) - 1, geometry_.RowHeight() - 1);
+}
+
+void GridPainter::PaintComposition(const Cairo::RefPtr<Cairo::Context> &cr,
+                                   const Gdk::Rectangle &area, const Composition &composed) {
+    const int col = table_.Col();
+    const int row = table_.Row();
+    if (composed.Empty() || col < FixedCols || row < FixedRows || area.get_width() <= 0 ||
+        area.get_height() <= 0)
+        return;
+    // Drawn as the cell editor draws it: the text on the editor's white,
+    // with the input method's underlines and its caret.
+    const int x = geometry_.ColLeft(col);
+    const int y = geometry_.RowTop(row);
+    const int width = geometry_.ColWidth(col) - 1;
+    const int height = geometry_.RowHeight() - 1;
+    Glib::RefPtr<Pango::Layout> layout = widget_.create_pango_layout(composed.Text);
+    layout->set_single_paragraph_mode(true);
+    if (composed.Attributes)
+        pango_layout_set_attributes(layout->gobj(), composed.Attributes.get());
+    int textWidth = 0;
+    int textHeight = 0;
+    layout->get_pixel_size(textWidth, textHeight);
+    const int textX = x + TextMargin;
+    const int textY = y + (height + 1 - textHeight) / 2;
+    cr->save();
+    cr->rectangle(area.get_x(), area.get_y(), area.get_width(), area.get_height());
+    cr->clip();
+    cr->rectangle(x, y, width, height);
+    cr->clip();
+    cr->set_source_rgb(1, 1, 1);
+    cr->paint();
+    SetColor(cr, widget_.get_style()->get_text(Gtk::STATE_NORMAL));
+    cr->move_to(textX, textY);
+    layout->show_in_cairo_context(cr);
+    const Pango::Rectangle caret = layout->get_cursor_strong_pos(composed.CursorIndex);
+    cr->set_line_width(1);
+    cr->move_to(textX + PANGO_PIXELS(caret.get_x()) + 0.5, textY + PANGO_PIXELS(caret.get_y()));
+    cr->rel_line_to(0, PANGO_PIXELS(caret.get_height()));
+    cr->stroke();
+    cr->restore();
 }
 
 bool GridPainter::IsSelected(int col, int row) const {

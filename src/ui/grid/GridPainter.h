@@ -7,6 +7,7 @@
 #include <gtkmm.h>
 
 #include "table/HoldingsTable.h"
+#include "ui/grid/Composition.h"
 #include "ui/grid/GridGeometry.h"
 
 // The most characters of one cell that are laid out, for drawing and for
@@ -26,8 +27,10 @@ class GridPainter {
     GridPainter(Gtk::Widget &widget, const HoldingsTable &table, const GridGeometry &geometry);
 
     // markerY is where a dragged row would land, or -1 without a drag;
-    // pressed is the fixed cell held down by the mouse, if any.
-    void Paint(const Gdk::Rectangle &exposed, int markerY, CellPos pressed);
+    // pressed is the fixed cell held down by the mouse, if any; composed is
+    // what an input method composes in the current cell, shown in its place.
+    void Paint(const Gdk::Rectangle &exposed, int markerY, CellPos pressed,
+               const Composition &composed);
 
   private:
     struct Span {
@@ -42,6 +45,8 @@ class GridPainter {
     void PaintTexts(const Cairo::RefPtr<Cairo::Context> &cr, Span cols, Span rows);
     void PaintLines(const Cairo::RefPtr<Cairo::Context> &cr, Span cols, Span rows);
     void PaintFocus(const Gdk::Rectangle &area);
+    void PaintComposition(const Cairo::RefPtr<Cairo::Context> &cr, const Gdk::Rectangle &area,
+                          const Composition &composed);
     bool IsSelected(int col, int row) const;
 
     Gtk::Widget &widget_;

@@ -26,7 +26,7 @@ TStringGrid::TStringGrid(HoldingsTable &table)
     canvas_.set_can_focus(true);
     canvas_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK |
                        Gdk::POINTER_MOTION_MASK | Gdk::SCROLL_MASK | Gdk::KEY_PRESS_MASK |
-                       Gdk::FOCUS_CHANGE_MASK);
+                       Gdk::KEY_RELEASE_MASK | Gdk::FOCUS_CHANGE_MASK);
     canvas_.put(editor_.Widget(), 0, 0);
     // The scroll bars are worked with the mouse only, so Tab goes from the
     // grid straight to the next control.
@@ -52,8 +52,15 @@ TStringGrid::TStringGrid(HoldingsTable &table)
                                                       false),
         canvas_.signal_scroll_event().connect(Guarded(&TStringGrid::OnScroll, true), false),
         canvas_.signal_key_press_event().connect(Guarded(&TStringGrid::OnKeyPress, true), false),
-        canvas_.signal_focus_in_event().connect(Guarded(&TStringGrid::OnFocusChange, false)),
-        canvas_.signal_focus_out_event().connect(Guarded(&TStringGrid::OnFocusChange, false)),
+        canvas_.signal_key_release_event().connect(Guarded(&TStringGrid::OnKeyRelease, false),
+                                                   false),
+        canvas_.signal_focus_in_event().connect(Guarded(&TStringGrid::OnFocusIn, false)),
+        canvas_.signal_focus_out_event().connect(Guarded(&TStringGrid::OnFocusOut, false)),
+        canvas_.signal_realize().connect(Guarded(&TStringGrid::OnCanvasRealize)),
+        canvas_.signal_unrealize().connect(Guarded(&TStringGrid::OnCanvasUnrealize), false),
+        inputMethod_.signal_commit().connect(Guarded(&TStringGrid::OnInputCommit)),
+        inputMethod_.signal_composition_changed().connect(
+            Guarded(&TStringGrid::OnCompositionChanged)),
         entry.signal_key_press_event().connect(Guarded(&TStringGrid::OnEditorKeyPress, true),
                                                false),
         entry.signal_focus_out_event().connect(Guarded(&TStringGrid::OnEditorFocusOut, false)),
@@ -88,9 +95,11 @@ void TStringGrid::TableChanged() {
     queue_resize();
     canvas_.queue_draw();
     accessible_.Sync();
+    PlaceInputCursor();
 }
 
 void TStringGrid::CloseEditor() {
+    CommitComposition();
     if (!editor_.IsOpen())
         return;
     const bool hadFocus = editor_.Widget().is_focus();
@@ -171,6 +180,7 @@ void TStringGrid::OnScrolled() {
     geometry_.SetScroll(static_cast<int>(hadjustment_.get_value()),
                         static_cast<int>(vadjustment_.get_value()));
     PlaceEditor();
+    PlaceInputCursor();
     canvas_.queue_draw();
 }
 
@@ -180,6 +190,7 @@ void TStringGrid::ApplyScroll() {
     vadjustment_.set_value(geometry_.ScrollY());
     applyingScroll_ = false;
     PlaceEditor();
+    PlaceInputCursor();
     canvas_.queue_draw();
 }
 
@@ -209,6 +220,13 @@ void TStringGrid::PlaceEditor() {
     Gtk::Entry &entry = editor_.Widget();
     entry.set_size_request(place.Width, place.Height);
     canvas_.move(entry, place.X, place.Y);
+}
+
+void TStringGrid::PlaceInputCursor() {
+    const int col = table_.Col();
+    const int row = table_.Row();
+    inputMethod_.SetCursorLocation({geometry_.ColLeft(col), geometry_.RowTop(row),
+                                    geometry_.ColWidth(col), geometry_.RowHeight()});
 }
 
 bool TStringGrid::CanEdit() const {
@@ -245,8 +263,8 @@ void TStringGrid::MoveCurrent(int col, int row, bool extend) {
 
 bool TStringGrid::OnExpose(GdkEventExpose *event) {
     paintGuard_.Run([&] {
-        painter_.Paint(Gdk::Rectangle(&event->area), pointer_.DropMarkerY(),
-                       pointer_.PressedCell());
+        painter_.Paint(Gdk::Rectangle(&event->area), pointer_.DropMarkerY(), pointer_.PressedCell(),
+                       inputMethod_.Composed());
     });
     return false;
 }
@@ -329,8 +347,13 @@ bool TStringGrid::OnKeyPress(GdkEventKey *event) {
     // Keys the open editor left alone bubble up to here; they are its business.
     if (editor_.IsOpen())
         return false;
+    // The input method comes first: a printable key comes back from it as a
+    // commit, which opens the editor, or begins a composition in the cell.
+    if (inputMethod_.Filter(event))
+        return true;
     const GridKey key = ClassifyKey(event->keyval);
     switch (key) {
+    case GridKey::Other:
     case GridKey::Tab:
     case GridKey::Escape:
         return false;
@@ -347,25 +370,13 @@ bool TStringGrid::OnKeyPress(GdkEventKey *event) {
             accessible_.Sync();
         }
         return true;
-    case GridKey::Other:
-        break;
     default:
         return Navigate(key, ShiftHeld(event->state));
     }
-    if ((event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0)
-        return false;
-    // A key with a printable character of any script starts the editor.
-    const gunichar character = gdk_keyval_to_unicode(event->keyval);
-    if (character == 0 || !g_unichar_isprint(character))
-        return false;
-    if (!CanEdit())
-        return true;
-    // The key itself goes on to the empty editor, whose input method either
-    // inserts its character or, as a Japanese input method does, begins a
-    // composition with it.
-    OpenEditorForTyping();
-    gtk_widget_event(GTK_WIDGET(editor_.Widget().gobj()), reinterpret_cast<GdkEvent *>(event));
-    return true;
+}
+
+bool TStringGrid::OnKeyRelease(GdkEventKey *event) {
+    return !editor_.IsOpen() && inputMethod_.Filter(event);
 }
 
 bool TStringGrid::Navigate(GridKey key, bool extend) {
@@ -377,6 +388,10 @@ bool TStringGrid::Navigate(GridKey key, bool extend) {
 }
 
 bool TStringGrid::OnEditorKeyPress(GdkEventKey *event) {
+    // During a composition the keys are the input method's: Escape cancels
+    // the composition, Enter commits it.
+    if (editor_.IsComposing())
+        return false;
     const GridKey key = ClassifyKey(event->keyval);
     switch (key) {
     case GridKey::Escape:
@@ -414,8 +429,61 @@ bool TStringGrid::OnEditorFocusOut(GdkEventFocus *) {
     return false;
 }
 
-bool TStringGrid::OnFocusChange(GdkEventFocus *) {
+bool TStringGrid::OnFocusIn(GdkEventFocus *) {
     // The focus frame around the current cell comes and goes with the focus.
     canvas_.queue_draw();
+    inputMethod_.FocusIn();
+    PlaceInputCursor();
     return false;
+}
+
+bool TStringGrid::OnFocusOut(GdkEventFocus *) {
+    canvas_.queue_draw();
+    // The focus going to another control ends the typing on the grid, as it
+    // closes the editor; a window that merely stops being the active one keeps
+    // its focus widget, and the composition stays for the user's return. An
+    // input method that commits at focus-out (ibus does) commits then, into
+    // the current cell.
+    auto *window = dynamic_cast<Gtk::Window *>(get_toplevel());
+    if (window == nullptr || window->get_focus() != &canvas_)
+        CommitComposition();
+    inputMethod_.FocusOut();
+    return false;
+}
+
+void TStringGrid::OnCanvasRealize() {
+    inputMethod_.SetClientWindow(canvas_.get_window()->gobj());
+}
+
+void TStringGrid::OnCanvasUnrealize() {
+    inputMethod_.SetClientWindow(nullptr);
+}
+
+void TStringGrid::OnInputCommit(std::string text) {
+    if (editor_.IsOpen()) {
+        editor_.Insert(text);
+        return;
+    }
+    if (!CanEdit())
+        return;
+    // What is typed on the grid replaces the cell's text, as the first key
+    // typed into an editor does.
+    if (endingComposition_ || !canvas_.has_focus()) {
+        table_.SetCell(table_.Col(), table_.Row(), text);
+        canvas_.queue_draw();
+        accessible_.Sync();
+        return;
+    }
+    OpenEditorForTyping();
+    editor_.Insert(text);
+}
+
+void TStringGrid::OnCompositionChanged() {
+    canvas_.queue_draw();
+}
+
+void TStringGrid::CommitComposition() {
+    endingComposition_ = true;
+    inputMethod_.CommitComposition(canvas_.has_focus());
+    endingComposition_ = false;
 }

@@ -11,6 +11,7 @@
 #include "ui/grid/GridAccessible.h"
 #include "ui/grid/GridCanvas.h"
 #include "ui/grid/GridGeometry.h"
+#include "ui/grid/GridInputMethod.h"
 #include "ui/grid/GridKeys.h"
 #include "ui/grid/GridPainter.h"
 #include "ui/grid/GridPointer.h"
@@ -32,7 +33,8 @@ class TStringGrid : public Gtk::Table {
 
     // Call after a routine changed the table: rows, cells, widths or current cell.
     void TableChanged();
-    // Closes an open cell editor, keeping what was typed.
+    // Ends the editing of a cell, keeping what was typed: what an input
+    // method composes, on the grid or in the open editor, goes in committed.
     void CloseEditor();
     // Width in pixels of a text in the grid's font, as a cell shows it.
     int MeasureText(std::string_view text) const { return measure_.TextWidth(text); }
@@ -81,6 +83,8 @@ class TStringGrid : public Gtk::Table {
     void ScrollToCurrentCell();
     void ApplyScroll();
     void PlaceEditor();
+    // Tells the input method where the current cell is, for its candidate list.
+    void PlaceInputCursor();
     void OpenEditor(EditStart start);
     // Opens the editor emptied, for the key that started it.
     void OpenEditorForTyping();
@@ -101,10 +105,19 @@ class TStringGrid : public Gtk::Table {
 
     // Keyboard.
     bool OnKeyPress(GdkEventKey *event);
+    bool OnKeyRelease(GdkEventKey *event);
     bool OnEditorKeyPress(GdkEventKey *event);
     bool OnEditorFocusOut(GdkEventFocus *event);
     bool Navigate(GridKey key, bool extend);
-    bool OnFocusChange(GdkEventFocus *event);
+    bool OnFocusIn(GdkEventFocus *event);
+    bool OnFocusOut(GdkEventFocus *event);
+
+    // Input method.
+    void OnCanvasRealize();
+    void OnCanvasUnrealize();
+    void OnInputCommit(std::string text);
+    void OnCompositionChanged();
+    void CommitComposition();
 
     HoldingsTable &table_;
     FailureReport failures_;
@@ -118,6 +131,10 @@ class TStringGrid : public Gtk::Table {
     Gtk::VScrollbar vscrollbar_;
     GridPainter painter_;
     CellEditor editor_;
+    GridInputMethod inputMethod_;
+    // While a composition is being ended: its text goes straight into the
+    // cell instead of opening the editor.
+    bool endingComposition_ = false;
     // After the editor and the canvas, which it watches.
     GridAccessible accessible_;
     GridPointer pointer_;

@@ -1,0 +1,72 @@
+#include "ui/grid/GridInputMethod.h"
+
+GridInputMethod::GridInputMethod() : context_(gtk_im_multicontext_new()) {
+    g_signal_connect(context_.get(), "commit", G_CALLBACK(&GridInputMethod::OnCommit), this);
+    g_signal_connect(context_.get(), "preedit-changed",
+                     G_CALLBACK(&GridInputMethod::OnPreeditChanged), this);
+}
+
+GridInputMethod::~GridInputMethod() {
+    g_signal_handlers_disconnect_by_data(context_.get(), this);
+    gtk_im_context_set_client_window(context_.get(), nullptr);
+}
+
+void GridInputMethod::SetClientWindow(GdkWindow *window) {
+    gtk_im_context_set_client_window(context_.get(), window);
+}
+
+void GridInputMethod::FocusIn() {
+    gtk_im_context_focus_in(context_.get());
+}
+
+void GridInputMethod::FocusOut() {
+    gtk_im_context_focus_out(context_.get());
+}
+
+bool GridInputMethod::Filter(GdkEventKey *event) {
+    return gtk_im_context_filter_keypress(context_.get(), event) != FALSE;
+}
+
+void GridInputMethod::SetCursorLocation(const GdkRectangle &area) {
+    GdkRectangle location = area;
+    gtk_im_context_set_cursor_location(context_.get(), &location);
+}
+
+void GridInputMethod::CommitComposition(bool hasFocus) {
+    if (composition_.Empty())
+        return;
+    gtk_im_context_focus_out(context_.get());
+    if (hasFocus)
+        gtk_im_context_focus_in(context_.get());
+    if (composition_.Empty())
+        return;
+    const std::string text = composition_.Text;
+    gtk_im_context_reset(context_.get());
+    // A context that keeps showing its composition after a reset shows
+    // what it no longer holds.
+    composition_ = {};
+    compositionChanged_.emit();
+    commit_.emit(text);
+}
+
+void GridInputMethod::OnCommit(GtkIMContext *, const gchar *text, gpointer self) {
+    static_cast<GridInputMethod *>(self)->commit_.emit(text);
+}
+
+void GridInputMethod::OnPreeditChanged(GtkIMContext *, gpointer self) {
+    auto *method = static_cast<GridInputMethod *>(self);
+    method->ReadComposition();
+    method->compositionChanged_.emit();
+}
+
+void GridInputMethod::ReadComposition() {
+    gchar *text = nullptr;
+    PangoAttrList *attributes = nullptr;
+    gint cursorChars = 0;
+    gtk_im_context_get_preedit_string(context_.get(), &text, &attributes, &cursorChars);
+    const std::unique_ptr<gchar, decltype(&g_free)> ownedText(text, &g_free);
+    composition_.Text = text ? text : "";
+    composition_.Attributes.reset(attributes, &pango_attr_list_unref);
+    composition_.CursorIndex =
+        text ? static_cast<int>(g_utf8_offset_to_pointer(text, cursorChars) - text) : 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtk/gtk.h>
+#include <sigc++/sigc++.h>
+
+#include "ui/grid/Composition.h"
+
+// The grid's own input-method context, as a text widget owns one: while the
+// grid has the keyboard focus, the keys that the input method wants (its
+// mode toggle, the keys of a composition) reach it before the grid's own
+// key handling, whether or not a cell is being edited.
+class GridInputMethod {
+  public:
+    GridInputMethod();
+    ~GridInputMethod();
+    GridInputMethod(const GridInputMethod &) = delete;
+    GridInputMethod &operator=(const GridInputMethod &) = delete;
+
+    // The window that the grid draws in, or nullptr once it is gone.
+    void SetClientWindow(GdkWindow *window);
+    void FocusIn();
+    void FocusOut();
+    // Whether the input method took the key; a printable key it takes comes
+    // back as a commit or as a composition.
+    bool Filter(GdkEventKey *event);
+    // Where, in the client window, the candidate list is to open beside.
+    void SetCursorLocation(const GdkRectangle &area);
+
+    const Composition &Composed() const { return composition_; }
+    // Ends a composition under way by committing the text it shows. An input
+    // method that commits at focus-out (ibus does) is asked that way, so that
+    // it forgets the composition; what another one still shows afterwards
+    // (the simple context's compose sequences) is committed here and the
+    // context reset.
+    void CommitComposition(bool hasFocus);
+
+    sigc::signal<void, std::string> &signal_commit() { return commit_; }
+    sigc::signal<void> &signal_composition_changed() { return compositionChanged_; }
+
+  private:
+    static void OnCommit(GtkIMContext *context, const gchar *text, gpointer self);
+    static void OnPreeditChanged(GtkIMContext *context, gpointer self);
+    void ReadComposition();
+
+    struct Unref {
+        void operator()(GtkIMContext *context) const { g_object_unref(context); }
+    };
+    std::unique_ptr<GtkIMContext, Unref> context_;
+    Composition composition_;
+    sigc::signal<void, std::string> commit_;
+    sigc::signal<void> compositionChanged_;
+};
