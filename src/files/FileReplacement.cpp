@@ -149,6 +149,8 @@ std::optional<FileIdentity> ReplaceByRename(const std::string &path, const std::
         keeper->Keep({target, *old, nullptr});
     if (!temporary.RenameOver(target))
         throw WriteError();
+    // A rename sets the file's change time, which is part of its identity.
+    static_cast<void>(::fstat(temporary.Get(), &written));
     SyncDirectory(target);
     return IdentityOf(written);
 }

@@ -181,6 +181,19 @@ INSTANTIATE_TEST_SUITE_P(
                              std::ofstream(p, std::ios::app) << "2,5678,例\n";
                          },
                          true},
+        // Same length, modification time put back (touch -r, cp -p, sync
+        // tools): only the change time tells.
+        OtherProgramCase{"RewrittenKeepingSizeAndTime", true,
+                         [](const std::string &p) {
+                             struct stat before {};
+                             ASSERT_EQ(::stat(p.c_str(), &before), 0);
+                             std::string bytes = ReadBytes(p);
+                             bytes.replace(bytes.find("1234"), 4, "9999");
+                             WriteBytes(p, bytes);
+                             const struct timespec times[2] = {before.st_atim, before.st_mtim};
+                             ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+                         },
+                         true},
         OtherProgramCase{"OnlyTouched", true,
                          [](const std::string &p) { SetModifiedTime(p, 1000000000); }, false},
         OtherProgramCase{"CopiedBackUnchanged", true,
