@@ -209,3 +209,38 @@ TEST(NoReservationFullDiskTest, InPlaceSaveFailsAndKeepsTheOldBytes) {
 }
 
 } // namespace
+
+// On a stick (FAT, exFAT, NTFS through FUSE) every file shows the same mode
+// and owner, which the file system cannot change (fusefat refuses fchmod
+// with "Function not implemented"). The new file already looks like the old
+// one, so the save goes by rename as anywhere else.
+struct StickCase {
+    const char *Name;
+    ScratchFileSystem::Kind Kind;
+};
+
+void PrintTo(const StickCase &c, std::ostream *out) {
+    *out << c.Name;
+}
+
+class StickFileSystemTest : public testing::TestWithParam<StickCase> {};
+
+TEST_P(StickFileSystemTest, SaveOverAnExistingFileSucceeds) {
+    std::string whyNot;
+    const auto fs = ScratchFileSystem::Mount(GetParam().Kind, 16 << 20, whyNot);
+    if (!fs)
+        GTEST_SKIP() << whyNot;
+    const std::string path = fs->File("Dorvanta.csv");
+    WriteBytes(path, Lines(100, "old,row"));
+
+    const std::string wanted = Lines(200, "new,row,longer");
+    EXPECT_EQ(OutcomeOf([&] { WriteFileBytes(path, wanted); }), "done");
+    EXPECT_TRUE(ReadBytes(path) == wanted) << "the file holds other bytes than the new text";
+    EXPECT_EQ(FileNamesIn(fs->Directory()), std::vector<std::string>{"Dorvanta.csv"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Fuse, StickFileSystemTest,
+                         testing::Values(StickCase{"Fat", ScratchFileSystem::Kind::Fat},
+                                         StickCase{"Exfat", ScratchFileSystem::Kind::Exfat},
+                                         StickCase{"Ntfs", ScratchFileSystem::Kind::Ntfs}),
+                         [](const auto &info) { return std::string(info.param.Name); });
