@@ -36,7 +36,9 @@ std::string ExecutablePath();
 std::string ProgramDirectory();
 
 // The creation steps: paths, settings, then the holdings file or the captions.
-// An exception leaves at once; the state and the table stay as far as they got,
+// Settings that cannot be read leave no settings object and the default
+// positions; their error leaves once the holdings file is loaded. Any other
+// exception leaves at once; the state and the table stay as far as they got,
 // and the holdings file counts as not loaded when it holds anything.
 void StartUp(ProgramState &state, HoldingsTable &grid, const TextWidthMeasure &measure,
              const std::string &directory, const DigitsAlikeTest &digitsAlike = {});

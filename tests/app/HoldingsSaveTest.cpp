@@ -85,13 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"MarkOnly",
                   [](const std::string &d) { WriteBytes(d + "Dorvanta.csv", "\xEF\xBB\xBF"); }, "",
                   true},
-        // Unreadable settings stop the start before the holdings file.
+        // Unreadable settings do not keep the holdings file from loading.
         StartCase{"SettingsLocked",
                   [](const std::string &d) {
                       WriteBytes(d + "Haruvest.ini", "[SBI]\n");
                       WriteBytes(d + "Dorvanta.csv", Holdings);
                   },
-                  "Haruvest.ini", true}),
+                  "Haruvest.ini", false}),
     ByCaseName);
 
 TEST_F(HoldingsSaveTest, AChangeCountsUntilItIsSavedOrUndone) {
