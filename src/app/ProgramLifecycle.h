@@ -25,6 +25,9 @@ struct ProgramState {
     // The holdings file as the table last loaded or saved it; nothing while
     // there was no file. A save that finds it otherwise asks first.
     std::optional<FileVersion> HoldingsFileVersion;
+    // The table has been saved in this run: from then on the file may hold
+    // the only copy of it.
+    bool SavedThisRun = false;
 };
 
 // The path of the running executable as the system reports it, links

@@ -211,6 +211,57 @@ INSTANTIATE_TEST_SUITE_P(
                          true}),
     [](const testing::TestParamInfo<OtherProgramCase> &info) { return info.param.Name; });
 
+// What another program does to the holdings file right after the window
+// saved it: the table then holds the only copy of what was saved, unless the
+// file still holds the same bytes.
+struct AfterSaveCase {
+    std::string Name;
+    std::function<void(const std::string &)> Act;
+    bool Unsaved;
+};
+
+void PrintTo(const AfterSaveCase &c, std::ostream *out) {
+    *out << c.Name;
+}
+
+class ChangeRightAfterASave : public HoldingsSaveTest,
+                              public testing::WithParamInterface<AfterSaveCase> {};
+
+TEST_P(ChangeRightAfterASave, CountsAsUnsavedWhenTheFileNoLongerHoldsTheSave) {
+    WriteBytes(CsvPath(), Holdings);
+    Start();
+    grid_.SetCell(2, 1, "変更");
+    SaveHoldings(state_, grid_);
+    GetParam().Act(CsvPath());
+    EXPECT_EQ(HasUnsavedChanges(state_, grid_), GetParam().Unsaved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Acts, ChangeRightAfterASave,
+    testing::Values(AfterSaveCase{"NothingDone", [](const std::string &) {}, false},
+                    AfterSaveCase{"OnlyTouched",
+                                  [](const std::string &p) { SetModifiedTime(p, 1000000000); },
+                                  false},
+                    AfterSaveCase{"RenamedOver",
+                                  [](const std::string &p) {
+                                      WriteBytes(p + ".new", ",銘柄No,銘柄\n1,9999,別物\n");
+                                      std::filesystem::rename(p + ".new", p);
+                                  },
+                                  true},
+                    AfterSaveCase{"Deleted",
+                                  [](const std::string &p) { std::filesystem::remove(p); }, true}),
+    [](const testing::TestParamInfo<AfterSaveCase> &info) { return info.param.Name; });
+
+// A table that was only loaded is the file's as the other program left it:
+// closing without edits loses nothing that the user did.
+TEST_F(HoldingsSaveTest, AChangeAfterStartWithoutASaveIsNoUnsavedChange) {
+    WriteBytes(CsvPath(), Holdings);
+    Start();
+    WriteBytes(CsvPath() + ".new", ",銘柄No,銘柄\n1,9999,別物\n");
+    std::filesystem::rename(CsvPath() + ".new", CsvPath());
+    EXPECT_FALSE(HasUnsavedChanges(state_, grid_));
+}
+
 TEST_F(HoldingsSaveTest, EachSaveKeepsTheFileItReplacesInTheBackupFolder) {
     WriteBytes(CsvPath(), Holdings);
     Start();
