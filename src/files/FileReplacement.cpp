@@ -153,10 +153,12 @@ std::optional<FileIdentity> ReplaceByRename(const std::string &path, const std::
     struct stat written {};
     if (::fsync(temporary.Get()) != 0 || ::fstat(temporary.Get(), &written) != 0)
         throw WriteError();
+    KeptForSave kept(old ? keeper : nullptr);
     if (old && keeper)
         keeper->Keep({target, *old, nullptr});
     if (!temporary.RenameOver(target))
         throw WriteError();
+    kept.Succeeded();
     // A rename sets the file's change time, which is part of its identity.
     static_cast<void>(::fstat(temporary.Get(), &written));
     SyncDirectory(target);

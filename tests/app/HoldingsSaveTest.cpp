@@ -268,7 +268,9 @@ TEST_F(HoldingsSaveTest, EachSaveKeepsTheFileItReplacesInTheBackupFolder) {
     grid_.SetCell(2, 1, "変更");
     SaveHoldings(state_, grid_);
     SaveHoldings(state_, grid_);
-    const std::vector<std::string> kept = FileNamesIn(dir_.File("backup"));
+    std::vector<std::string> kept = FileNamesIn(dir_.File("backup"));
+    // The folder's own list of what it keeps is hidden.
+    std::erase_if(kept, [](const std::string &name) { return name[0] == '.'; });
     ASSERT_EQ(kept.size(), 1u) << "an unchanged table was kept again";
     EXPECT_EQ(ReadBytes(dir_.File("backup/" + kept[0])), Holdings);
 }
