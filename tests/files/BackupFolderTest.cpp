@@ -120,6 +120,19 @@ TEST_F(BackupFolderTest, ALinkInTheBackupFolderDoesNotForceAWriteInPlace) {
         << "the old file was kept twice";
 }
 
+// The same left-over link, with a link of the user's that makes the save
+// write in place: the name in the folder is given a file of its own first.
+TEST_F(BackupFolderTest, AWriteInPlaceChangesNoFileInTheFolder) {
+    WriteBytes(path, "old\n");
+    ASSERT_EQ(::mkdir(dir.File("backup").c_str(), 0777), 0);
+    const std::string leftOver = dir.File("backup/Dorvanta-20261215-100000.csv");
+    ASSERT_EQ(::link(path.c_str(), leftOver.c_str()), 0);
+    ASSERT_EQ(::link(path.c_str(), dir.File("link.csv").c_str()), 0);
+    Save("new\n");
+    EXPECT_EQ(ReadBytes(dir.File("link.csv")), "new\n") << "not written in place";
+    EXPECT_EQ(ReadBytes(leftOver), "old\n");
+}
+
 TEST_F(BackupFolderTest, ABackupThatCannotBeMadeDoesNotFailTheSave) {
     WriteBytes(path, "old\n");
     WriteBytes(dir.File("backup"), "a file where the folder would be\n");
