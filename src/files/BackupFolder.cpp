@@ -188,6 +188,10 @@ void BackupFolder::Keep(const OldContent &old) noexcept {
             // A save cut short after keeping the file, before replacing it,
             // has kept this very file already.
             return;
+        } else if (!fingerprint) {
+            // Another program wrote the file since the caller last knew it;
+            // rare enough to read it once.
+            fingerprint = FingerprintOf(ReadOldFile(old.Target));
         }
         if (NewestHolds(fingerprint))
             return;

@@ -133,6 +133,27 @@ TEST_F(BackupFolderTest, AWriteInPlaceChangesNoFileInTheFolder) {
     EXPECT_EQ(ReadBytes(leftOver), "old\n");
 }
 
+// Another program put back the text of the newest version: that text is
+// kept already, whichever way the save goes.
+class SameAsTheNewest : public BackupFolderTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SameAsTheNewest, IsNotKeptAgain) {
+    WriteBytes(path, "0\n");
+    if (GetParam()) {
+        ASSERT_EQ(::link(path.c_str(), dir.File("link.csv").c_str()), 0) << "to write in place";
+    }
+    Save("1\n");
+    WriteBytes(path, "0\n");
+    clockTime = At(20, 45, 0);
+    Save("2\n");
+    const std::vector<std::string> versions = backups.Versions();
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ(Kept(versions[0]), "0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SameAsTheNewest, testing::Bool(),
+                         [](const auto &info) { return info.param ? "InPlace" : "ByRename"; });
+
 TEST_F(BackupFolderTest, ABackupThatCannotBeMadeDoesNotFailTheSave) {
     WriteBytes(path, "old\n");
     WriteBytes(dir.File("backup"), "a file where the folder would be\n");
