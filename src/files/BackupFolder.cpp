@@ -196,31 +196,33 @@ void BackupFolder::Keep(const OldContent &old) noexcept {
         if (NewestHolds(fingerprint))
             return;
         const std::string stamp = LocalStamp(now_ ? now_() : std::time(nullptr));
-        std::optional<KeptVersion> made;
-        if (old.Bytes != nullptr) {
-            made = KeepCopy(*old.Bytes, old.Info.st_mode, stamp);
-        } else {
-            made = KeepLink(old, stamp);
-            if (!made) {
-                const std::string bytes = ReadOldFile(old.Target);
-                fingerprint = FingerprintOf(bytes);
-                made = KeepCopy(bytes, old.Info.st_mode, stamp);
-            }
+        if (std::optional<KeptVersion> made = MakeVersion(old, stamp)) {
+            made->Day = stamp.substr(0, 8);
+            made->Fingerprint = fingerprint;
+            Record(std::move(*made));
         }
-        if (!made)
-            return;
-        std::uint64_t newest = 0;
-        for (const KeptVersion &version : list_)
-            newest = std::max(newest, version.Sequence);
-        made->Sequence = newest + 1;
-        made->Day = stamp.substr(0, 8);
-        made->Fingerprint = fingerprint;
-        list_.push_back(*made);
-        added_ = made->Name;
-        WriteList();
     } catch (...) {
         // Out of memory, say: the save goes on without the copy.
     }
+}
+
+std::optional<KeptVersion> BackupFolder::MakeVersion(const OldContent &old, const std::string &stamp) {
+    if (old.Bytes != nullptr)
+        return KeepCopy(*old.Bytes, old.Info.st_mode, stamp);
+    if (std::optional<KeptVersion> linked = KeepLink(old, stamp))
+        return linked;
+    return KeepCopy(ReadOldFile(old.Target), old.Info.st_mode, stamp);
+}
+
+// The version comes after every other in the order of the saves.
+void BackupFolder::Record(KeptVersion made) {
+    std::uint64_t newest = 0;
+    for (const KeptVersion &version : list_)
+        newest = std::max(newest, version.Sequence);
+    made.Sequence = newest + 1;
+    added_ = made.Name;
+    list_.push_back(std::move(made));
+    WriteList();
 }
 
 // A write in place would change every name that stands for the file; each
