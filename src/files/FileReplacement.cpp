@@ -158,10 +158,11 @@ std::optional<FileIdentity> ReplaceByRename(const std::string &path, const std::
         keeper->Keep({target, *old, nullptr});
     if (!temporary.RenameOver(target))
         throw WriteError();
-    kept.Succeeded();
     // A rename sets the file's change time, which is part of its identity.
     static_cast<void>(::fstat(temporary.Get(), &written));
     SyncDirectory(target);
+    // Older versions go only once the new file is on disk.
+    kept.Succeeded();
     return IdentityOf(written);
 }
 
