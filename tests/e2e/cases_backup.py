@@ -1,5 +1,6 @@
 """Earlier versions in backup/ through the real window: failed saves keep
 none, a folder that refuses renames changes none, and a FAT stick gets them."""
+import glob
 import os
 import shutil
 import subprocess
@@ -131,3 +132,53 @@ def append_only_folder(program):
     finally:
         subprocess.run(["chattr", "-a", program.dir], check=False)
         end_and_unmount(program)
+
+
+FAKETIME_LIBRARIES = glob.glob("/usr/lib/*/faketime/libfaketime.so.1")
+
+
+def start_at(program, when):
+    """Starts the program with its clock going from that time on, through
+    faketime's library; the program's process is the one started, as the
+    window search wants."""
+    if not FAKETIME_LIBRARIES:
+        raise Skipped("no faketime")
+    wrapper = os.path.join(program.root, "at-" + when.replace(" ", "-").replace(":", ""))
+    # A program built with AddressSanitizer wants its runtime loaded first;
+    # the clock's library comes before it here, which does it no harm.
+    with open(wrapper, "w") as f:
+        f.write(f"#!/bin/sh\nexec env LD_PRELOAD={FAKETIME_LIBRARIES[0]} FAKETIME='@{when}' "
+                f"ASAN_OPTIONS=\"${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}verify_asan_link_order=0\" "
+                f"'{program.binary}'\n")
+    os.chmod(wrapper, 0o755)
+    program.start(executable=wrapper)
+    return program.wait_main_window()
+
+
+def edit_and_save(program, text):
+    program.click_cell(2, 2)
+    program.click_cell(2, 1)
+    program.type(program.window, text)
+    program.click_button("save")
+    program.wait_file("Dorvanta.csv", SAVED.replace("見本", text))
+
+
+@case(files={"Dorvanta.csv": SHORT}, timeout=240)
+def clock_set_back_keeps_the_newest_version(program):
+    """Twenty-one saves fill the history; with the clock a month back, the
+    next save's version is named earlier than all of them and is still kept,
+    as the newest."""
+    start_at(program, "2027-06-01 12:00:00")
+    for save in range(21):
+        edit_and_save(program, f"a{save}")
+    program.close()
+    check(program.wait_exit() == 0, "exit status 0")
+    start_at(program, "2027-05-01 12:00:00")
+    edit_and_save(program, "b")
+    versions = version_files(program)
+    newest = SAVED.replace("見本", "a20").encode()
+    check(newest in versions.values(), "the version of the last save before the clock went back")
+    check(any(name.startswith("Dorvanta-20270501-") for name in versions), "named by the clock")
+    program.close()
+    check(program.wait_exit() == 0, "exit status 0")
+
