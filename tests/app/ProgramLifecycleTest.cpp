@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "CommandOutput.h"
 #include "HeldLock.h"
 #include "ScratchFileSystem.h"
 #include "SettingsFileTexts.h"
@@ -179,6 +180,19 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                "Too many symbolic links encountered"}),
     [](const auto &info) { return info.param.Name; });
+
+// A disk that fails part way through the settings file (EIO), in a process
+// of its own under the read-fault library.
+TEST_F(ProgramLifecycleTest, SettingsThatFailToReadStillLetTheHoldingsLoad) {
+    WriteBytes(IniPath(), "[SBI]\n銘柄No=7\n");
+    WriteBytes(CsvPath(), ",A\n1,1234\n");
+    const std::string command = "HARUVEST_FAULT_FILE=" + IniPath() +
+                                " HARUVEST_FAULT_READ=eio-after:3 LD_PRELOAD=" HARUVEST_READ_FAULT_SHIM
+                                " ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 " HARUVEST_START_UP_PROBE
+                                " " + dir_.Directory();
+    EXPECT_EQ(OutputOf(command), "EFOpenError: Unable to open file \"" + IniPath() +
+                        "\": I/O error; rows 2; code 1234; CodeCol 4\n");
+}
 
 TEST_F(ProgramLifecycleTest, FailedCloseKeepsTheSettingsForAnotherAttempt) {
     const std::string settings = "[SBI]\n銘柄No=7\n";

@@ -10,6 +10,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "CommandOutput.h"
 #include "TempDir.h"
 
 namespace {
@@ -70,12 +71,7 @@ class SaveUnderShim : public testing::Test {
             " LD_PRELOAD=" HARUVEST_WRITE_FAULT_SHIM
             " ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 " HARUVEST_SAVE_FILE_PROBE " " +
             path + " " + source;
-        std::unique_ptr<FILE, decltype(&::pclose)> output(::popen(command.c_str(), "r"), &::pclose);
-        std::string text;
-        char buffer[256];
-        while (output && std::fgets(buffer, sizeof buffer, output.get()))
-            text += buffer;
-        output.reset();
+        const std::string text = OutputOf(command);
         struck = FileExists(marker);
         return text;
     }
