@@ -36,12 +36,22 @@ const IniContent &DefaultSettings() {
     return defaults;
 }
 
+std::int32_t DefaultPosition(const ColumnSetting &setting) {
+    return DefaultSettings().ReadInteger(BrokerSection, setting.Key, 0);
+}
+
 } // namespace
 
 void ReadColumnSettings(const TIniFile &iniFile, BrokerColumns &columns) {
     for (const auto &setting : ColumnSettingsInOrder) {
-        columns.*setting.Field = iniFile.ReadInteger(
-            BrokerSection, setting.Key, DefaultSettings().ReadInteger(BrokerSection, setting.Key, 0));
+        columns.*setting.Field =
+            iniFile.ReadInteger(BrokerSection, setting.Key, DefaultPosition(setting));
+    }
+}
+
+void UseDefaultColumnSettings(BrokerColumns &columns) {
+    for (const auto &setting : ColumnSettingsInOrder) {
+        columns.*setting.Field = DefaultPosition(setting);
     }
 }
 

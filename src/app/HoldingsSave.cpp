@@ -8,7 +8,12 @@
 #include "files/SaveTextDigest.h"
 
 bool HasUnsavedChanges(const ProgramState &state, const HoldingsTable &grid) {
-    return SaveTextDigest(grid) != state.SavedTextDigest;
+    // Another program that replaced or removed the file after a save leaves
+    // the table as the only copy of it. A table that was only loaded belongs
+    // to whatever the other program made of the file.
+    return SaveTextDigest(grid) != state.SavedTextDigest ||
+           (state.SavedThisRun && state.HoldingsFileVersion &&
+            !FileStillHolds(state.CsvPath, *state.HoldingsFileVersion));
 }
 
 bool SaveNeedsConfirmation(const ProgramState &state) {
@@ -40,4 +45,5 @@ void SaveHoldings(ProgramState &state, const HoldingsTable &grid) {
     state.SavedTextDigest = saved.Fingerprint;
     state.HoldingsFileVersion = saved;
     state.HoldingsFileNotLoaded = false;
+    state.SavedThisRun = true;
 }

@@ -4,7 +4,8 @@
 #include "table/HoldingsTable.h"
 
 // Whether a save now would write something other than what the holdings
-// file was last loaded or saved as. An edit undone by hand is no change.
+// file was last loaded or saved as, or the file no longer holds what the
+// table last saved. An edit undone by hand is no change.
 bool HasUnsavedChanges(const ProgramState &state, const HoldingsTable &grid);
 
 // Whether a save must be confirmed first: it would replace a holdings file

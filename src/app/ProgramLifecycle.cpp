@@ -1,5 +1,6 @@
 #include "app/ProgramLifecycle.h"
 
+#include <exception>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,8 +62,20 @@ void StartUp(ProgramState &state, HoldingsTable &grid, const TextWidthMeasure &m
     state.HoldingsFileNotLoaded = HoldsContent(state.CsvPath);
     state.HoldingsFileVersion = EmptyFileVersion(state.CsvPath);
     state.SavedTextDigest = SaveTextDigest(grid);
-    state.IniFile = std::make_unique<TIniFile>(state.IniPath);
-    ReadColumnSettings(*state.IniFile, state.Columns);
+    // Settings that cannot be read must not hide the holdings: the error is
+    // shown once the table is loaded, the import meanwhile uses the default
+    // positions, and the close, with no settings object, writes nothing over
+    // the user's file.
+    std::exception_ptr settingsError;
+    try {
+        state.IniFile = std::make_unique<TIniFile>(state.IniPath);
+    } catch (const std::exception &) {
+        settingsError = std::current_exception();
+    }
+    if (state.IniFile)
+        ReadColumnSettings(*state.IniFile, state.Columns);
+    else
+        UseDefaultColumnSettings(state.Columns);
     if (IsExistingNonDirectory(state.CsvPath)) {
         state.HoldingsFileVersion = LoadGridFromCsv(grid, state.CsvPath);
         state.HoldingsFileNotLoaded = false;
@@ -71,6 +84,8 @@ void StartUp(ProgramState &state, HoldingsTable &grid, const TextWidthMeasure &m
         SetHeaderCaptions(grid);
     }
     state.SavedTextDigest = SaveTextDigest(grid);
+    if (settingsError)
+        std::rethrow_exception(settingsError);
 }
 
 void ShutDown(ProgramState &state) {

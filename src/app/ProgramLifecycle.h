@@ -25,6 +25,9 @@ struct ProgramState {
     // The holdings file as the table last loaded or saved it; nothing while
     // there was no file. A save that finds it otherwise asks first.
     std::optional<FileVersion> HoldingsFileVersion;
+    // The table has been saved in this run: from then on the file may hold
+    // the only copy of it.
+    bool SavedThisRun = false;
 };
 
 // The path of the running executable as the system reports it, links
@@ -36,7 +39,9 @@ std::string ExecutablePath();
 std::string ProgramDirectory();
 
 // The creation steps: paths, settings, then the holdings file or the captions.
-// An exception leaves at once; the state and the table stay as far as they got,
+// Settings that cannot be read leave no settings object and the default
+// positions; their error leaves once the holdings file is loaded. Any other
+// exception leaves at once; the state and the table stay as far as they got,
 // and the holdings file counts as not loaded when it holds anything.
 void StartUp(ProgramState &state, HoldingsTable &grid, const TextWidthMeasure &measure,
              const std::string &directory, const DigitsAlikeTest &digitsAlike = {});

@@ -1,43 +1,64 @@
 #pragma once
 
-#include <cstddef>
 #include <ctime>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "files/FileDescriptor.h"
 #include "files/OldContentKeeper.h"
+#include "files/VersionHistory.h"
 
 // Earlier versions of a file, in a folder beside it: "Dorvanta.csv" is kept
 // as backup/Dorvanta-20261215-204400.csv, named by the local time of the save
 // that replaced it, with -2, -3, ... added when two saves fall in one second.
-// Only the newest few are kept. The old file itself becomes the copy where
-// it can (a hard link, as a save renames the new file over the name), so a
-// large file costs no copying; where it cannot, its bytes are copied.
+// The folder keeps a list of its own (".Dorvanta.csv.versions") of each
+// version it put there, in the order of the saves; the history reaches back
+// as far as HistoryReach says, and only a file on that list, still the very
+// file that was put there, is ever removed, whatever its name says.
+//
+// The old file itself becomes the version where it can (a hard link, as a
+// save renames the new file over the name), so a large file costs no
+// copying; where it cannot, or where the file is about to be overwritten in
+// place, its bytes are copied into a read-only file, which is on disk, the
+// folder included, before the save goes on.
 class BackupFolder : public OldContentKeeper {
   public:
-    static constexpr std::size_t KeptVersions = 20;
-
     // folder: the folder's path, without a trailing '/'; stem and extension:
     // "Dorvanta" and ".csv".
     BackupFolder(std::string folder, std::string stem, std::string extension);
 
     nlink_t LinksKept(const struct stat &file) const override;
     void Keep(const OldContent &old) noexcept override;
+    void Withdraw() noexcept override;
+    void Settle() noexcept override;
 
-    // The names of the versions kept, oldest first.
+    // The names of the versions kept, oldest save first.
     std::vector<std::string> Versions() const;
 
     // The clock that names a version; the system's by default.
     void SetClock(std::time_t (*now)()) { now_ = now; }
 
   private:
-    bool KeepLink(const OldContent &old, const std::string &stamp) const;
-    bool KeepCopy(const OldContent &old, const std::string &stamp) const;
-    bool PlaceUnderFreeName(const std::string &source, const std::string &stamp) const;
-    void RemoveOldest() const;
+    std::string ListName() const;
+    std::string CopyingName() const;
+    int OpenFolder() const;
+    std::vector<KeptVersion> StandingVersions(int folder) const;
+    void Separate(std::string_view bytes, const struct stat &file, const TextFingerprintValue &fingerprint);
+    bool NewestHolds(const std::optional<TextFingerprintValue> &fingerprint) const;
+    std::optional<KeptVersion> MakeVersion(const OldContent &old, const std::string &stamp);
+    void Record(KeptVersion made);
+    std::optional<KeptVersion> KeepLink(const OldContent &old, const std::string &stamp);
+    std::optional<KeptVersion> KeepCopy(std::string_view bytes, mode_t mode, const std::string &stamp);
+    bool WriteList() const;
 
     std::string folder_;
     std::string stem_;
     std::string extension_;
     std::time_t (*now_)() = nullptr;
+    // Between Keep and Settle or Withdraw: the folder and its list.
+    FileDescriptor folderFd_{-1};
+    std::vector<KeptVersion> list_;
+    std::optional<std::string> added_;
 };

@@ -57,15 +57,23 @@ class ExistingFile {
 
 enum class Attributes { Taken, OwnerNotKept, Failed };
 
-// Gives the new file the old one's owner, group and permissions.
+// Gives the new file the old one's owner, group and permissions. Each is set
+// only where the new file does not already show it: file systems without
+// modes or owners of their own (FAT, exFAT, NTFS on a stick) show one for
+// every file and may refuse to set any ("Function not implemented").
 Attributes TakeOverAttributes(int fd, const struct stat &old) {
     struct stat created {};
     if (::fstat(fd, &created) != 0)
         return Attributes::Failed;
-    if ((created.st_uid != old.st_uid || created.st_gid != old.st_gid) &&
-        ::fchown(fd, old.st_uid, old.st_gid) != 0)
-        return Attributes::OwnerNotKept;
-    // After the owner: changing it clears the set-user-ID and set-group-ID bits.
+    if (created.st_uid != old.st_uid || created.st_gid != old.st_gid) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+            return Attributes::OwnerNotKept;
+        // Changing the owner clears the set-user-ID and set-group-ID bits.
+        if (::fstat(fd, &created) != 0)
+            return Attributes::Failed;
+    }
+    if ((created.st_mode & 07777) == (old.st_mode & 07777))
+        return Attributes::Taken;
     return ::fchmod(fd, old.st_mode & 07777) == 0 ? Attributes::Taken : Attributes::Failed;
 }
 
@@ -145,11 +153,16 @@ std::optional<FileIdentity> ReplaceByRename(const std::string &path, const std::
     struct stat written {};
     if (::fsync(temporary.Get()) != 0 || ::fstat(temporary.Get(), &written) != 0)
         throw WriteError();
+    KeptForSave kept(old ? keeper : nullptr);
     if (old && keeper)
         keeper->Keep({target, *old, nullptr});
     if (!temporary.RenameOver(target))
         throw WriteError();
+    // A rename sets the file's change time, which is part of its identity.
+    static_cast<void>(::fstat(temporary.Get(), &written));
     SyncDirectory(target);
+    // Older versions go only once the new file is on disk.
+    kept.Succeeded();
     return IdentityOf(written);
 }
 

@@ -19,3 +19,8 @@ struct FileVersion {
 // changed but whose bytes are the same (touched, or copied back) is
 // unchanged too. A file that cannot be read to tell counts as changed.
 bool FileChangedSince(const std::string &path, const std::optional<FileVersion> &known);
+
+// Whether the file at path still holds the version: the same file as it was,
+// or another with the same bytes. A file that is gone, or cannot be read to
+// tell, does not.
+bool FileStillHolds(const std::string &path, const FileVersion &version);

@@ -39,8 +39,10 @@ class KeeperOfChangedContent : public OldContentKeeper {
     nlink_t LinksKept(const struct stat &file) const override { return keeper_.LinksKept(file); }
     void Keep(const OldContent &content) noexcept override {
         if (!old_ || *old_ != written_.Value())
-            keeper_.Keep(content);
+            keeper_.Keep({content.Target, content.Info, content.Bytes, old_});
     }
+    void Withdraw() noexcept override { keeper_.Withdraw(); }
+    void Settle() noexcept override { keeper_.Settle(); }
 
   private:
     OldContentKeeper &keeper_;

@@ -87,7 +87,8 @@ FileIdentity WriteInPlace(const std::string &path, const std::string &target,
     if (!file.IsOpen() || LockConflicts(file.Get(), LOCK_EX) || ::fstat(file.Get(), &info) != 0)
         throw CreateError(path, errno);
     const OldBytes old = readable ? ReadOldBytes(path, file.Get(), info) : OldBytes{};
-    if (keeper && old.Size > 0) {
+    KeptForSave kept(readable ? keeper : nullptr);
+    if (keeper && readable) {
         const std::string_view oldView = old.View();
         keeper->Keep({target, info, &oldView});
     }
@@ -98,5 +99,6 @@ FileIdentity WriteInPlace(const std::string &path, const std::string &target,
         PutBack(file.Get(), old);
         throw WriteError();
     }
+    kept.Succeeded();
     return IdentityOf(info);
 }

@@ -11,7 +11,8 @@
 // where a rename cannot keep the file as the user has it. The old bytes are
 // read first and put back when any step of the write fails, so a failed save
 // leaves exactly the old file; only a crash part way can leave a mix.
-// The keeper, where given, is handed the old bytes before they are overwritten.
+// The keeper, where given, is handed the old bytes before they are overwritten,
+// and told afterwards whether the write got through.
 // Returns the file as written. Raises EFCreateError (naming path) and EWriteError.
 FileIdentity WriteInPlace(const std::string &path, const std::string &target,
                           std::string_view bytes, OldContentKeeper *keeper = nullptr);

@@ -85,13 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"MarkOnly",
                   [](const std::string &d) { WriteBytes(d + "Dorvanta.csv", "\xEF\xBB\xBF"); }, "",
                   true},
-        // Unreadable settings stop the start before the holdings file.
+        // Unreadable settings do not keep the holdings file from loading.
         StartCase{"SettingsLocked",
                   [](const std::string &d) {
                       WriteBytes(d + "Haruvest.ini", "[SBI]\n");
                       WriteBytes(d + "Dorvanta.csv", Holdings);
                   },
-                  "Haruvest.ini", true}),
+                  "Haruvest.ini", false}),
     ByCaseName);
 
 TEST_F(HoldingsSaveTest, AChangeCountsUntilItIsSavedOrUndone) {
@@ -181,6 +181,19 @@ INSTANTIATE_TEST_SUITE_P(
                              std::ofstream(p, std::ios::app) << "2,5678,例\n";
                          },
                          true},
+        // Same length, modification time put back (touch -r, cp -p, sync
+        // tools): only the change time tells.
+        OtherProgramCase{"RewrittenKeepingSizeAndTime", true,
+                         [](const std::string &p) {
+                             struct stat before {};
+                             ASSERT_EQ(::stat(p.c_str(), &before), 0);
+                             std::string bytes = ReadBytes(p);
+                             bytes.replace(bytes.find("1234"), 4, "9999");
+                             WriteBytes(p, bytes);
+                             const struct timespec times[2] = {before.st_atim, before.st_mtim};
+                             ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+                         },
+                         true},
         OtherProgramCase{"OnlyTouched", true,
                          [](const std::string &p) { SetModifiedTime(p, 1000000000); }, false},
         OtherProgramCase{"CopiedBackUnchanged", true,
@@ -198,13 +211,66 @@ INSTANTIATE_TEST_SUITE_P(
                          true}),
     [](const testing::TestParamInfo<OtherProgramCase> &info) { return info.param.Name; });
 
+// What another program does to the holdings file right after the window
+// saved it: the table then holds the only copy of what was saved, unless the
+// file still holds the same bytes.
+struct AfterSaveCase {
+    std::string Name;
+    std::function<void(const std::string &)> Act;
+    bool Unsaved;
+};
+
+void PrintTo(const AfterSaveCase &c, std::ostream *out) {
+    *out << c.Name;
+}
+
+class ChangeRightAfterASave : public HoldingsSaveTest,
+                              public testing::WithParamInterface<AfterSaveCase> {};
+
+TEST_P(ChangeRightAfterASave, CountsAsUnsavedWhenTheFileNoLongerHoldsTheSave) {
+    WriteBytes(CsvPath(), Holdings);
+    Start();
+    grid_.SetCell(2, 1, "変更");
+    SaveHoldings(state_, grid_);
+    GetParam().Act(CsvPath());
+    EXPECT_EQ(HasUnsavedChanges(state_, grid_), GetParam().Unsaved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Acts, ChangeRightAfterASave,
+    testing::Values(AfterSaveCase{"NothingDone", [](const std::string &) {}, false},
+                    AfterSaveCase{"OnlyTouched",
+                                  [](const std::string &p) { SetModifiedTime(p, 1000000000); },
+                                  false},
+                    AfterSaveCase{"RenamedOver",
+                                  [](const std::string &p) {
+                                      WriteBytes(p + ".new", ",銘柄No,銘柄\n1,9999,別物\n");
+                                      std::filesystem::rename(p + ".new", p);
+                                  },
+                                  true},
+                    AfterSaveCase{"Deleted",
+                                  [](const std::string &p) { std::filesystem::remove(p); }, true}),
+    [](const testing::TestParamInfo<AfterSaveCase> &info) { return info.param.Name; });
+
+// A table that was only loaded is the file's as the other program left it:
+// closing without edits loses nothing that the user did.
+TEST_F(HoldingsSaveTest, AChangeAfterStartWithoutASaveIsNoUnsavedChange) {
+    WriteBytes(CsvPath(), Holdings);
+    Start();
+    WriteBytes(CsvPath() + ".new", ",銘柄No,銘柄\n1,9999,別物\n");
+    std::filesystem::rename(CsvPath() + ".new", CsvPath());
+    EXPECT_FALSE(HasUnsavedChanges(state_, grid_));
+}
+
 TEST_F(HoldingsSaveTest, EachSaveKeepsTheFileItReplacesInTheBackupFolder) {
     WriteBytes(CsvPath(), Holdings);
     Start();
     grid_.SetCell(2, 1, "変更");
     SaveHoldings(state_, grid_);
     SaveHoldings(state_, grid_);
-    const std::vector<std::string> kept = FileNamesIn(dir_.File("backup"));
+    std::vector<std::string> kept = FileNamesIn(dir_.File("backup"));
+    // The folder's own list of what it keeps is hidden.
+    std::erase_if(kept, [](const std::string &name) { return name[0] == '.'; });
     ASSERT_EQ(kept.size(), 1u) << "an unchanged table was kept again";
     EXPECT_EQ(ReadBytes(dir_.File("backup/" + kept[0])), Holdings);
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "CommandOutput.h"
 #include "HeldLock.h"
 #include "ScratchFileSystem.h"
 #include "SettingsFileTexts.h"
@@ -102,23 +105,93 @@ TEST_F(ProgramLifecycleTest, EmptyHoldingsFileLeavesTheTableAsCreated) {
     EXPECT_EQ(ReadBytes(IniPath()), DefaultSettingsText);
 }
 
-TEST_F(ProgramLifecycleTest, UnreadableSettingsStopTheStartAndAreNotOverwritten) {
-    const std::string settings = "[SBI]\n銘柄No=7\n";
-    WriteBytes(IniPath(), settings);
-    WriteBytes(CsvPath(), ",A\n");
-    {
-        HeldLock lock(IniPath());
-        EXPECT_THROW(Start(), EFOpenError);
-    }
-    EXPECT_EQ(state_.IniPath, IniPath());
-    EXPECT_EQ(state_.CsvPath, CsvPath());
-    EXPECT_EQ(state_.IniFile, nullptr);
-    EXPECT_EQ(state_.Columns.CodeCol, 0);
-    EXPECT_EQ(grid_.RowCount(), 5);
-    EXPECT_FALSE(HasCaptions());
+// What stands in the settings file's place, made in the program's directory;
+// whatever it returns is held while the program starts.
+struct UnreadableSettingsCase {
+    std::string Name;
+    std::function<std::shared_ptr<void>(const std::string &)> Make;
+    std::string Error;
+};
 
+void PrintTo(const UnreadableSettingsCase &c, std::ostream *out) {
+    *out << c.Name;
+}
+
+class UnreadableSettings : public ProgramLifecycleTest,
+                           public testing::WithParamInterface<UnreadableSettingsCase> {};
+
+TEST_P(UnreadableSettings, AreShownAndTheHoldingsStillLoad) {
+    const UnreadableSettingsCase &c = GetParam();
+    WriteBytes(CsvPath(), ",A\n1,1234\n");
+    const std::shared_ptr<void> held = c.Make(IniPath());
+    std::string error;
+    try {
+        Start();
+    } catch (const EFOpenError &e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, "Unable to open file \"" + IniPath() + "\": " + c.Error);
+    EXPECT_EQ(state_.IniFile, nullptr);
+    EXPECT_EQ(state_.Columns.CodeCol, 4);
+    EXPECT_EQ(state_.Columns.DividendCol, 35);
+    ASSERT_EQ(grid_.RowCount(), 2);
+    EXPECT_EQ(grid_.Cells(1, 1), "1234");
+
+    std::filesystem::file_time_type before{};
+    std::error_code unreadable;
+    before = std::filesystem::last_write_time(IniPath(), unreadable);
     EXPECT_NO_THROW(ShutDown(state_));
-    EXPECT_EQ(ReadBytes(IniPath()), settings);
+    std::error_code after;
+    EXPECT_EQ(std::filesystem::last_write_time(IniPath(), after), before);
+    EXPECT_EQ(after, unreadable) << "the close wrote a settings file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnreadableSettings,
+    testing::Values(
+        UnreadableSettingsCase{"LockedByAnotherProgram",
+                               [](const std::string &p) -> std::shared_ptr<void> {
+                                   WriteBytes(p, "[SBI]\n銘柄No=7\n");
+                                   return std::make_shared<HeldLock>(p);
+                               },
+                               "Try again"},
+        UnreadableSettingsCase{"Directory",
+                               [](const std::string &p) -> std::shared_ptr<void> {
+                                   std::filesystem::create_directory(p);
+                                   return nullptr;
+                               },
+                               "Is a directory"},
+        UnreadableSettingsCase{"Fifo",
+                               [](const std::string &p) -> std::shared_ptr<void> {
+                                   EXPECT_EQ(::mkfifo(p.c_str(), 0644), 0);
+                                   return nullptr;
+                               },
+                               "Invalid argument"},
+        UnreadableSettingsCase{"LinkToDevZero",
+                               [](const std::string &p) -> std::shared_ptr<void> {
+                                   std::filesystem::create_symlink("/dev/zero", p);
+                                   return nullptr;
+                               },
+                               "Invalid argument"},
+        UnreadableSettingsCase{"SymbolicLinkLoop",
+                               [](const std::string &p) -> std::shared_ptr<void> {
+                                   std::filesystem::create_symlink(p, p);
+                                   return nullptr;
+                               },
+                               "Too many symbolic links encountered"}),
+    [](const auto &info) { return info.param.Name; });
+
+// A disk that fails part way through the settings file (EIO), in a process
+// of its own under the read-fault library.
+TEST_F(ProgramLifecycleTest, SettingsThatFailToReadStillLetTheHoldingsLoad) {
+    WriteBytes(IniPath(), "[SBI]\n銘柄No=7\n");
+    WriteBytes(CsvPath(), ",A\n1,1234\n");
+    const std::string command = "HARUVEST_FAULT_FILE=" + IniPath() +
+                                " HARUVEST_FAULT_READ=eio-after:3 LD_PRELOAD=" HARUVEST_READ_FAULT_SHIM
+                                " ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 " HARUVEST_START_UP_PROBE
+                                " " + dir_.Directory();
+    EXPECT_EQ(OutputOf(command), "EFOpenError: Unable to open file \"" + IniPath() +
+                        "\": I/O error; rows 2; code 1234; CodeCol 4\n");
 }
 
 TEST_F(ProgramLifecycleTest, FailedCloseKeepsTheSettingsForAnotherAttempt) {

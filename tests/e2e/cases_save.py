@@ -66,7 +66,8 @@ def two_windows(program):
     second.key(question, "Tab", "Return")  # Yes
     by_second = THREE_ROWS.replace("1,2222,乙,", "1,2222,B,")
     second.wait_file("Dorvanta.csv", by_second)
-    kept = sorted(os.listdir(first.path("backup")),
+    # Without the folder's own hidden list of what it keeps.
+    kept = sorted((name for name in os.listdir(first.path("backup")) if not name.startswith(".")),
                   key=lambda name: os.path.getmtime(first.path("backup/" + name)))
     check([first.read("backup/" + name) for name in kept] == [THREE_ROWS, by_first],
           f"the replaced files kept in backup/: {kept}")

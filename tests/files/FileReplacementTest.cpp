@@ -10,6 +10,7 @@
 #include "Outcome.h"
 #include "ScratchFileSystem.h"
 #include "TempDir.h"
+#include "files/BackupFolder.h"
 #include "files/FileDescriptor.h"
 
 namespace {
@@ -209,3 +210,55 @@ TEST(NoReservationFullDiskTest, InPlaceSaveFailsAndKeepsTheOldBytes) {
 }
 
 } // namespace
+
+// On a stick (FAT, exFAT, NTFS through FUSE) every file shows the same mode
+// and owner, which the file system cannot change (fusefat refuses fchmod
+// with "Function not implemented"). The new file already looks like the old
+// one, so the save goes by rename as anywhere else.
+struct StickCase {
+    const char *Name;
+    ScratchFileSystem::Kind Kind;
+};
+
+void PrintTo(const StickCase &c, std::ostream *out) {
+    *out << c.Name;
+}
+
+class StickFileSystemTest : public testing::TestWithParam<StickCase> {};
+
+TEST_P(StickFileSystemTest, SaveOverAnExistingFileSucceeds) {
+    std::string whyNot;
+    const auto fs = ScratchFileSystem::Mount(GetParam().Kind, 16 << 20, whyNot);
+    if (!fs)
+        GTEST_SKIP() << whyNot;
+    const std::string path = fs->File("Dorvanta.csv");
+    WriteBytes(path, Lines(100, "old,row"));
+
+    const std::string wanted = Lines(200, "new,row,longer");
+    EXPECT_EQ(OutcomeOf([&] { WriteFileBytes(path, wanted); }), "done");
+    EXPECT_TRUE(ReadBytes(path) == wanted) << "the file holds other bytes than the new text";
+    EXPECT_EQ(FileNamesIn(fs->Directory()), std::vector<std::string>{"Dorvanta.csv"});
+}
+
+// Without hard links the version is a copy of the old file.
+TEST_P(StickFileSystemTest, KeepsTheReplacedFileInTheBackupFolder) {
+    std::string whyNot;
+    const auto fs = ScratchFileSystem::Mount(GetParam().Kind, 16 << 20, whyNot);
+    if (!fs)
+        GTEST_SKIP() << whyNot;
+    const std::string path = fs->File("Dorvanta.csv");
+    WriteBytes(path, "old\n");
+    BackupFolder backups(fs->File("backup"), "Dorvanta", ".csv");
+    EXPECT_EQ(OutcomeOf([&] { WriteFileBytes(path, [](const TextSink &sink) { sink("new\n"); }, &backups); }),
+              "done");
+    EXPECT_EQ(ReadBytes(path), "new\n");
+    const std::vector<std::string> versions = backups.Versions();
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ(ReadBytes(fs->File("backup/" + versions[0])), "old\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fuse, StickFileSystemTest,
+                         testing::Values(StickCase{"Fat", ScratchFileSystem::Kind::Fat},
+                                         StickCase{"Exfat", ScratchFileSystem::Kind::Exfat},
+                                         StickCase{"Ntfs", ScratchFileSystem::Kind::Ntfs}),
+                         [](const auto &info) { return std::string(info.param.Name); });

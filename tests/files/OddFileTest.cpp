@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "CaseName.h"
+#include "CommandOutput.h"
 #include "ChildProcess.h"
 #include "Outcome.h"
 #include "TempDir.h"
@@ -143,12 +144,7 @@ class ReadFaultTest : public testing::TestWithParam<ReadFault> {
             " LD_PRELOAD=" HARUVEST_READ_FAULT_SHIM
             " ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 " HARUVEST_LOAD_FILE_PROBE " " +
             path;
-        std::unique_ptr<FILE, decltype(&::pclose)> output(::popen(command.c_str(), "r"), &::pclose);
-        std::string text;
-        char buffer[256];
-        while (output && std::fgets(buffer, sizeof buffer, output.get()))
-            text += buffer;
-        return text;
+        return OutputOf(command);
     }
 
     TempDir dir;

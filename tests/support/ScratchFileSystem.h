@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -15,11 +16,14 @@
 
 // A small file system of its own, mounted on a fresh directory for one test
 // and unmounted when the test ends: tmpfs for a disk that fills up, ext2 on a
-// loop device for a file system that cannot reserve space. Mounting needs
-// root; where the machine does not allow it, Mount gives nothing and says why.
+// loop device for a file system that cannot reserve space, and FAT, exFAT and
+// NTFS through FUSE (fusefat, exfat-fuse, ntfs-3g), as on a stick, for file
+// systems that keep no modes, owners or links of their own. Mounting needs
+// root; where the machine does not allow it, or lacks the tools or FUSE,
+// Mount gives nothing and says why.
 class ScratchFileSystem {
   public:
-    enum class Kind { Tmpfs, Ext2 };
+    enum class Kind { Tmpfs, Ext2, Fat, Exfat, Ntfs };
 
     // tmpfsOptions: further mount options of a tmpfs, such as "nr_inodes=8".
     static std::unique_ptr<ScratchFileSystem> Mount(Kind kind, size_t bytes, std::string &whyNot,
@@ -34,26 +38,22 @@ class ScratchFileSystem {
                 whyNot = "cannot mount tmpfs: " + std::string(std::strerror(errno));
                 return nullptr;
             }
-        } else {
-            const std::string image = fs->dir_.File("ext2.img");
-            std::ofstream(image, std::ios::binary).close();
-            std::filesystem::resize_file(image, static_cast<uintmax_t>(bytes));
-            const std::string make = "mkfs.ext2 -q -F " + image + " >/dev/null 2>&1";
-            const std::string mount =
-                "mount -t ext2 -o loop " + image + " " + fs->mountPoint_ + " >/dev/null 2>&1";
-            if (std::system(make.c_str()) != 0 || std::system(mount.c_str()) != 0) {
-                whyNot = "cannot make and loop-mount an ext2 image";
-                return nullptr;
-            }
+        } else if (!fs->MountImage(kind, bytes, whyNot)) {
+            return nullptr;
         }
         fs->mounted_ = true;
-        std::filesystem::permissions(fs->mountPoint_, std::filesystem::perms::all);
+        // Where modes cannot be set (FAT through FUSE), the folder is open to
+        // all as it is.
+        std::error_code ignored;
+        std::filesystem::permissions(fs->mountPoint_, std::filesystem::perms::all, ignored);
         return fs;
     }
 
     ~ScratchFileSystem() {
         if (mounted_ && ::umount(mountPoint_.c_str()) != 0)
             ::umount2(mountPoint_.c_str(), MNT_DETACH);
+        if (!loopDevice_.empty())
+            Run("losetup -d " + loopDevice_);
     }
     ScratchFileSystem(const ScratchFileSystem &) = delete;
     ScratchFileSystem &operator=(const ScratchFileSystem &) = delete;
@@ -89,7 +89,53 @@ class ScratchFileSystem {
   private:
     ScratchFileSystem() = default;
 
+    static bool Run(const std::string &command) {
+        return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    }
+
+    bool MountImage(Kind kind, size_t bytes, std::string &whyNot) {
+        const bool fuse = kind != Kind::Ext2;
+        if (fuse && ::access("/dev/fuse", R_OK | W_OK) != 0) {
+            whyNot = "no usable /dev/fuse";
+            return false;
+        }
+        const std::string image = dir_.File("image");
+        std::ofstream(image, std::ios::binary).close();
+        std::filesystem::resize_file(image, static_cast<uintmax_t>(bytes));
+        struct Tools {
+            const char *Make;
+            const char *Mount;
+            bool NeedsBlockDevice;
+        };
+        const Tools tools = kind == Kind::Ext2    ? Tools{"mkfs.ext2 -q -F", "mount -t ext2 -o loop", false}
+                            : kind == Kind::Fat   ? Tools{"mkfs.vfat", "fusefat -o rw+", false}
+                            : kind == Kind::Exfat ? Tools{"mkfs.exfat", "mount.exfat-fuse", true}
+                                                  : Tools{"mkntfs -F -Q", "ntfs-3g", false};
+        if (!Run(std::string(tools.Make) + " " + image)) {
+            whyNot = std::string("cannot make the image with ") + tools.Make;
+            return false;
+        }
+        std::string device = image;
+        if (tools.NeedsBlockDevice) {
+            std::unique_ptr<FILE, decltype(&::pclose)> out(
+                ::popen(("losetup -f --show " + image + " 2>/dev/null").c_str(), "r"), &::pclose);
+            char name[64] = "";
+            if (!out || !std::fgets(name, sizeof name, out.get())) {
+                whyNot = "cannot set up a loop device";
+                return false;
+            }
+            loopDevice_ = std::string(name, std::strcspn(name, "\n"));
+            device = loopDevice_;
+        }
+        if (!Run(std::string(tools.Mount) + " " + device + " " + mountPoint_)) {
+            whyNot = std::string("cannot mount the image with ") + tools.Mount;
+            return false;
+        }
+        return true;
+    }
+
     TempDir dir_;
     std::string mountPoint_;
     bool mounted_ = false;
+    std::string loopDevice_;
 };

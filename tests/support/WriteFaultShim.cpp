@@ -2,11 +2,15 @@
 // writes to a file fail as a full or failing disk would, so that a test can
 // fail every step of a save in turn. Only calls on files under
 // HARUVEST_FAULT_DIR count; the fault is set by
-//   HARUVEST_FAULT_CALL   pwrite, fsync, ftruncate, fallocate, rename or link
+//   HARUVEST_FAULT_CALL   pwrite, fsync, ftruncate, fallocate, rename (renameat
+//                         too) or link (linkat too)
 //   HARUVEST_FAULT_AT     which call of that kind fails, counting from 1
 //   HARUVEST_FAULT_ERRNO  the error number it fails with (EIO by default)
 // A failing pwrite first writes half of its bytes, the worst a disk can do.
 // When the fault has struck, the file HARUVEST_FAULT_STRUCK is created.
+// With HARUVEST_FAULT_TRACE set, each of these calls that counts is also
+// written to that file as one line, the call and the path ("fsync /d/f"), in
+// the order made, so that a test can tell what reached the disk before what.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -24,16 +28,35 @@ bool UnderFaultDir(const std::string &path) {
     return dir != nullptr && path.compare(0, std::strlen(dir), dir) == 0;
 }
 
-bool DescribesFileUnderFaultDir(int fd) {
+std::string PathOf(int fd) {
     char link[64];
     char target[PATH_MAX];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     const ssize_t length = ::readlink(link, target, sizeof target - 1);
-    return length > 0 && UnderFaultDir(std::string(target, static_cast<size_t>(length)));
+    return length > 0 ? std::string(target, static_cast<size_t>(length)) : std::string();
+}
+
+std::string PathAt(int dir, const char *name) {
+    if (name[0] == '/' || dir == AT_FDCWD)
+        return name;
+    return PathOf(dir) + "/" + name;
+}
+
+void Trace(const char *call, const std::string &path) {
+    const char *trace = std::getenv("HARUVEST_FAULT_TRACE");
+    if (trace == nullptr)
+        return;
+    if (FILE *out = std::fopen(trace, "a")) {
+        std::fprintf(out, "%s %s\n", call, path.c_str());
+        std::fclose(out);
+    }
 }
 
 // Whether this call, the next of its kind on a file that counts, is to fail.
-bool Strikes(const char *call) {
+bool Strikes(const char *call, const std::string &path) {
+    if (!UnderFaultDir(path))
+        return false;
+    Trace(call, path);
     const char *faulty = std::getenv("HARUVEST_FAULT_CALL");
     if (faulty == nullptr || std::strcmp(faulty, call) != 0)
         return false;
@@ -57,7 +80,7 @@ extern "C" {
 
 ssize_t pwrite64(int fd, const void *buffer, size_t count, off_t offset) {
     static const auto real = Real<ssize_t (*)(int, const void *, size_t, off_t)>("pwrite64");
-    if (DescribesFileUnderFaultDir(fd) && Strikes("pwrite")) {
+    if (Strikes("pwrite", PathOf(fd))) {
         const int error = errno;
         real(fd, buffer, count / 2, offset);
         errno = error;
@@ -72,20 +95,19 @@ ssize_t pwrite(int fd, const void *buffer, size_t count, off_t offset) {
 
 int fsync(int fd) {
     static const auto real = Real<int (*)(int)>("fsync");
-    return DescribesFileUnderFaultDir(fd) && Strikes("fsync") ? -1 : real(fd);
+    return Strikes("fsync", PathOf(fd)) ? -1 : real(fd);
 }
 
 int ftruncate64(int fd, off_t length) {
     static const auto real = Real<int (*)(int, off_t)>("ftruncate64");
-    return DescribesFileUnderFaultDir(fd) && Strikes("ftruncate") ? -1 : real(fd, length);
+    return Strikes("ftruncate", PathOf(fd)) ? -1 : real(fd, length);
 }
 
 int ftruncate(int fd, off_t length) { return ftruncate64(fd, length); }
 
 int fallocate64(int fd, int mode, off_t offset, off_t length) {
     static const auto real = Real<int (*)(int, int, off_t, off_t)>("fallocate64");
-    return DescribesFileUnderFaultDir(fd) && Strikes("fallocate") ? -1
-                                                                  : real(fd, mode, offset, length);
+    return Strikes("fallocate", PathOf(fd)) ? -1 : real(fd, mode, offset, length);
 }
 
 int fallocate(int fd, int mode, off_t offset, off_t length) {
@@ -94,12 +116,23 @@ int fallocate(int fd, int mode, off_t offset, off_t length) {
 
 int rename(const char *from, const char *to) {
     static const auto real = Real<int (*)(const char *, const char *)>("rename");
-    return UnderFaultDir(from) && Strikes("rename") ? -1 : real(from, to);
+    return Strikes("rename", to) ? -1 : real(from, to);
 }
 
 int link(const char *from, const char *to) {
     static const auto real = Real<int (*)(const char *, const char *)>("link");
-    return UnderFaultDir(from) && Strikes("link") ? -1 : real(from, to);
+    return Strikes("link", to) ? -1 : real(from, to);
+}
+
+// The same calls relative to a directory's descriptor.
+int renameat(int fromDir, const char *from, int toDir, const char *to) {
+    static const auto real = Real<int (*)(int, const char *, int, const char *)>("renameat");
+    return Strikes("rename", PathAt(toDir, to)) ? -1 : real(fromDir, from, toDir, to);
+}
+
+int linkat(int fromDir, const char *from, int toDir, const char *to, int flags) {
+    static const auto real = Real<int (*)(int, const char *, int, const char *, int)>("linkat");
+    return Strikes("link", PathAt(toDir, to)) ? -1 : real(fromDir, from, toDir, to, flags);
 }
 
 } // extern "C"
