@@ -18,6 +18,7 @@ std::vector<bool> VersionsKept(const std::vector<KeptVersion> &versions) {
     // day's last, and likewise for a month.
     std::set<std::string> daysMet;
     std::set<std::string> monthsMet;
+    std::set<std::string> daysKept;
     std::size_t days = 0;
     std::size_t months = 0;
     for (std::size_t rank = 0; rank < newestFirst.size(); ++rank) {
@@ -32,7 +33,17 @@ std::vector<bool> VersionsKept(const std::vector<KeptVersion> &versions) {
             keep = true;
             ++months;
         }
+        if (keep && lastOfDay)
+            daysKept.insert(version.Day);
         kept[newestFirst[rank]] = keep;
+    }
+    // A day that keeps its last version keeps its first too: a busy day of
+    // many saves still holds the table as it was first saved that day.
+    std::set<std::string> daysOpened;
+    for (auto at = newestFirst.rbegin(); at != newestFirst.rend(); ++at) {
+        const std::string &day = versions[*at].Day;
+        if (daysOpened.insert(day).second && daysKept.count(day) != 0)
+            kept[*at] = true;
     }
     return kept;
 }

@@ -28,7 +28,7 @@ struct KeptVersion {
 
 // How far back the history reaches: every version of the newest saves, then
 // the last version of each earlier day with a save, then the last of each
-// earlier month.
+// earlier month; and of each day whose last version stays, its first one.
 struct HistoryReach {
     static constexpr std::size_t Saves = 20;
     static constexpr std::size_t Days = 30;

@@ -79,7 +79,7 @@ TEST_F(BackupFolderTest, SavesInOneSecondAreNumberedAndOrderedAsNumbers) {
     EXPECT_EQ(Kept(versions[10]), "10\n");
 }
 
-TEST_F(BackupFolderTest, OnlyTheNewestTwentyAreKeptAndOtherFilesAreLeftAlone) {
+TEST_F(BackupFolderTest, TheNewestTwentyAndTheDaysFirstAreKeptAndOtherFilesAreLeftAlone) {
     ASSERT_EQ(::mkdir(dir.File("backup").c_str(), 0777), 0);
     WriteBytes(dir.File("backup/mine.csv"), "the user's own\n");
     WriteBytes(dir.File("backup/Dorvanta-1.csv"), "not a version\n");
@@ -89,8 +89,9 @@ TEST_F(BackupFolderTest, OnlyTheNewestTwentyAreKeptAndOtherFilesAreLeftAlone) {
         Save(std::to_string(i) + "\n");
     }
     const std::vector<std::string> versions = backups.Versions();
-    ASSERT_EQ(versions.size(), HistoryReach::Saves);
-    EXPECT_EQ(Kept(versions.front()), "5\n");
+    ASSERT_EQ(versions.size(), HistoryReach::Saves + 1);
+    EXPECT_EQ(Kept(versions[0]), "0\n");
+    EXPECT_EQ(Kept(versions[1]), "5\n");
     EXPECT_EQ(Kept(versions.back()), "24\n");
     EXPECT_EQ(ReadBytes(dir.File("backup/mine.csv")), "the user's own\n");
     EXPECT_EQ(ReadBytes(dir.File("backup/Dorvanta-1.csv")), "not a version\n");
@@ -239,9 +240,13 @@ TEST_P(ClockSetBack, KeepsTheVersionsOfTheNewestSaves) {
         GetParam().SetBack(i);
         Save(std::to_string(i) + "\n");
     }
+    // Beside the newest twenty, only the first of a day may stay.
     const std::vector<std::string> versions = backups.Versions();
-    ASSERT_EQ(versions.size(), HistoryReach::Saves);
-    EXPECT_EQ(Kept(versions.front()), "5\n");
+    ASSERT_GE(versions.size(), HistoryReach::Saves);
+    const std::size_t older = versions.size() - HistoryReach::Saves;
+    for (std::size_t i = 0; i < older; ++i)
+        EXPECT_LT(std::stoi(Kept(versions[i])), 5);
+    EXPECT_EQ(Kept(versions[older]), "5\n");
     EXPECT_EQ(Kept(versions.back()), "24\n") << "the newest save lost its version";
 }
 

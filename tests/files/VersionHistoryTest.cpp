@@ -51,7 +51,7 @@ std::vector<std::string> DaysFrom(int first, int count, int step = 1) {
 
 class VersionHistoryTest : public testing::TestWithParam<HistoryCase> {};
 
-TEST_P(VersionHistoryTest, KeepsTheNewestSavesThenTheLastOfEachDayThenOfEachMonth) {
+TEST_P(VersionHistoryTest, KeepsTheNewestSavesThenTheLastOfEachDayThenOfEachMonthAndTheFirstOfEachDayKept) {
     const HistoryCase &c = GetParam();
     std::vector<KeptVersion> versions;
     // Listed newest first, as a list rewritten by hand might be: the order
@@ -68,13 +68,14 @@ TEST_P(VersionHistoryTest, KeepsTheNewestSavesThenTheLastOfEachDayThenOfEachMont
 INSTANTIATE_TEST_SUITE_P(
     Histories, VersionHistoryTest,
     testing::Values(
+        // The newest twenty, and the day's first: the table as first saved.
         HistoryCase{"TwentyTwoSavesInOneMinute", Repeat({Day(70)}, 22),
-                    [](int s) { return s > 2; }},
+                    [](int s) { return s != 2; }},
         // 50 days with two saves each: the newest 20 are days 40 to 49,
-        // then the last of days 10 to 39; days 0 to 9 are in October,
-        // whose last version is kept already.
+        // then the last of days 10 to 39 and so their first; days 0 to 9
+        // are in October, whose last version is kept already.
         HistoryCase{"TwoSavesADayForFiftyDays", Repeat(DaysFrom(0, 50), 2),
-                    [](int s) { return s > 80 || (s > 20 && s % 2 == 0); }},
+                    [](int s) { return s > 20; }},
         // One save a month for 70 months, then 20 saves on one day: 30
         // months count as days, 12 more as months.
         HistoryCase{"OneSaveAMonthThenABusyDay",
@@ -94,14 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
         HistoryCase{"ClockSetBackEachSave", DaysFrom(60, 25, -1), [](int) { return true; }},
         // The clock far ahead once, then right again: that version is the
         // last of its day like any other, and holds no place ahead of the
-        // newer saves of one day, of which only the last twenty stay.
+        // newer saves of one day, of which the first and the last twenty stay.
         HistoryCase{"OneStampFromTheFuture",
                     [] {
                         std::vector<std::string> days = Repeat({Day(0)}, 23);
                         days[0] = "20991231";
                         return days;
                     }(),
-                    [](int s) { return s == 1 || s > 3; }}),
+                    [](int s) { return s != 3; }}),
     [](const auto &info) { return info.param.Name; });
 
 TEST(VersionListTest, ReadsBackWhatItWroteAndSkipsWhatIsNotAVersion) {
