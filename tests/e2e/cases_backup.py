@@ -182,3 +182,19 @@ def clock_set_back_keeps_the_newest_version(program):
     program.close()
     check(program.wait_exit() == 0, "exit status 0")
 
+
+
+@case(files={"Dorvanta.csv": SHORT}, timeout=240)
+def many_saves_in_a_day_keep_the_first_table(program):
+    """Twenty-two saves in a row, more than the history's newest twenty: the
+    table as the day began, which the first of them replaced, is still in
+    backup/."""
+    program.start()
+    program.wait_main_window()
+    for save in range(22):
+        edit_and_save(program, f"a{save}")
+    versions = version_files(program)
+    check(len(versions) == 21, f"the newest twenty and the day's first, not {len(versions)}")
+    check(SHORT.encode() in versions.values(), "the table the day began with")
+    program.close()
+    check(program.wait_exit() == 0, "exit status 0")
