@@ -198,9 +198,11 @@ TEST_P(HandMadeFiles, AreNeitherRemovedNorCounted) {
     }
     for (const std::string &name : handMade)
         EXPECT_EQ(ReadBytes(folder + "/" + name), "the user's own " + name + "\n");
+    // The newest twenty and the day's first, none of them a hand-made file.
     const std::vector<std::string> versions = backups.Versions();
-    ASSERT_EQ(versions.size(), HistoryReach::Saves);
-    EXPECT_EQ(Kept(versions.front()), "5\n");
+    ASSERT_EQ(versions.size(), HistoryReach::Saves + 1);
+    EXPECT_EQ(Kept(versions[0]), "0\n");
+    EXPECT_EQ(Kept(versions[1]), "5\n");
     EXPECT_EQ(Kept(versions.back()), "24\n");
 }
 
