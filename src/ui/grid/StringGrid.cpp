@@ -17,9 +17,9 @@ bool ShiftHeld(guint state) {
 } // namespace
 
 TStringGrid::TStringGrid(HoldingsTable &table)
-    : Gtk::Table(2, 2, false), table_(table), measure_(canvas_), hadjustment_(0, 0, 0),
+    : Gtk::Table(2, 2, false), table_(table), measure_(GTK_WIDGET(canvas_.gobj())), hadjustment_(0, 0, 0),
       vadjustment_(0, 0, 0), hscrollbar_(hadjustment_), vscrollbar_(vadjustment_),
-      painter_(canvas_, table, geometry_), editor_(table, failures_),
+      painter_(GTK_WIDGET(canvas_.gobj()), table, geometry_), editor_(table, failures_),
       accessible_(canvas_, table, geometry_, editor_), pointer_(geometry_) {
     canvas_.SetAccessible(&accessible_);
     canvas_.set_has_window(true);
@@ -263,7 +263,7 @@ void TStringGrid::MoveCurrent(int col, int row, bool extend) {
 
 bool TStringGrid::OnExpose(GdkEventExpose *event) {
     paintGuard_.Run([&] {
-        painter_.Paint(Gdk::Rectangle(&event->area), pointer_.DropMarkerY(), pointer_.PressedCell(),
+        painter_.Paint(event->area, pointer_.DropMarkerY(), pointer_.PressedCell(),
                        inputMethod_.Composed());
     });
     return false;

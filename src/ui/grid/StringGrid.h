@@ -29,7 +29,7 @@ class TStringGrid : public Gtk::Table {
     sigc::signal<void, bool, int> &signal_header_click();
     // Reported from the main loop for an error that left one of the grid's
     // handlers; the grid goes on with its data as the error left them.
-    sigc::signal<void, std::string> &signal_failure() { return failures_.signal_failure(); }
+    void OnFailure(FailureReport::Listener listener) { failures_.OnFailure(std::move(listener)); }
 
     // Call after a routine changed the table: rows, cells, widths or current cell.
     void TableChanged();
