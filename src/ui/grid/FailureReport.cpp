@@ -27,8 +27,7 @@ bool FailureReport::HandOn() {
     // Still active while the listener shows the error, so that what fails
     // meanwhile is not queued behind it.
     try {
-        for (const Listener &listener : listeners_)
-            listener(message_);
+        listeners_.Call(message_);
     } catch (...) {
     }
     handOn_.Stop();
