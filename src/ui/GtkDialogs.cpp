@@ -1,7 +1,7 @@
 #include "ui/GtkDialogs.h"
 
-#include "ui/ExceptionText.h"
 #include "text/DisplayText.h"
+#include "ui/ExceptionText.h"
 #include "ui/gtk/GFree.h"
 #include "ui/gtk/OwnedWidget.h"
 

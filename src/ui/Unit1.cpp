@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <glibmm/exceptionhandler.h>
-
 #include "app/HoldingsSave.h"
 #include "calc/DividendCalculation.h"
 #include "import/BrokerImport.h"
@@ -45,8 +43,6 @@ TForm1::TForm1(TDialogs &dialogs, const std::string &programDirectory,
 }
 
 TForm1::~TForm1() {
-    for (auto &connection : gridConnections_)
-        connection.disconnect();
     dialogs_.SetOwner(nullptr);
 }
 
@@ -106,7 +102,7 @@ void TForm1::BuildLayout() {
     Panel1.SetTabOrder(tabOrder);
 
     GtkBox *layout = GTK_BOX(Layout.get());
-    GtkWidget *grid = GTK_WIDGET(StringGrid1.gobj());
+    GtkWidget *grid = StringGrid1.Widget();
     gtk_box_pack_start(layout, Panel1.Widget(), FALSE, FALSE, 0);
     gtk_box_pack_start(layout, grid, TRUE, TRUE, 0);
     gtk_box_pack_start(layout, Panel2.Widget(), FALSE, FALSE, 0);
@@ -134,16 +130,10 @@ void TForm1::ConnectSignals() {
         ImportBtn.get(), "clicked", this));
     connections_.push_back(
         ConnectSignal<&TForm1::OnDeleteEvent>(window_.get(), "delete-event", this));
-    gridConnections_.push_back(
-        StringGrid1.signal_header_click().connect([this](bool isColumn, int index) {
-            RunHandler([this, isColumn, index] { StringGrid1HeaderClick(isColumn, index); });
-        }));
+    StringGrid1.HeaderClicks().Add([this](bool isColumn, int index) {
+        RunHandler([this, isColumn, index] { StringGrid1HeaderClick(isColumn, index); });
+    });
     StringGrid1.OnFailure([this](const std::string &message) { ShowFailure(message); });
-    // The grid's own widgets still hand an error that leaves their handlers
-    // to gtkmm, which passes it on to these and ends the program when none is
-    // installed.
-    gridConnections_.push_back(Glib::add_exception_handler(
-        sigc::mem_fun(otherFailures_, &FailureReport::ReportCurrentError)));
     otherFailures_.OnFailure([this](const std::string &message) { ShowFailure(message); });
 }
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include <gtk/gtk.h>
-#include <sigc++/connection.h>
 
 #include "app/ProgramLifecycle.h"
 #include "table/HoldingsTable.h"
@@ -97,5 +96,4 @@ class TForm1 {
   private:
     // Last, so that they are disconnected before anything they call goes.
     std::vector<SignalConnection> connections_;
-    std::vector<sigc::connection> gridConnections_;
 };

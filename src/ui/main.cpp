@@ -1,8 +1,6 @@
 #include <cfenv>
 #include <csignal>
 
-#include <gtkmm/main.h>
-
 #include "app/ProgramLifecycle.h"
 #include "ui/GtkDialogs.h"
 #include "ui/Unit1.h"
@@ -24,8 +22,7 @@ int main(int argc, char *argv[]) {
     // end the program; ignored, the write fails and the save reports it.
     std::signal(SIGXFSZ, SIG_IGN);
     // GTK takes its own options from the command line; the program has none.
-    // The grid's widgets are gtkmm's, which sets itself up here too.
-    Gtk::Main kit(argc, argv);
+    gtk_init(&argc, &argv);
     TGtkDialogs dialogs;
     TForm1 Form1(dialogs, ProgramDirectory());
     // The program ends when its window closes.

@@ -1,6 +1,6 @@
-// The start-up floor as it was measured while the program was built on the
-// C++ binding: the same bare window written with gtkmm, kept beside the C one
-// (BareCWindow.cpp) for the record of what the binding costs.
+// The floor of the start-up benchmark: a bare window with one Japanese label,
+// started the way the program starts, so that what the program adds on top
+// of the toolkit shows as a ratio.
 #include <gtkmm/label.h>
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>

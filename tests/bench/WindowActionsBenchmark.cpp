@@ -21,7 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtkmm/main.h>
+#include <gtk/gtk.h>
 
 #include "app/ProgramLifecycle.h"
 #include "calc/DividendCalculation.h"
@@ -187,7 +187,7 @@ int Run(const std::string &self, const std::string &dir, const std::string &brok
 
     Time("calculate", [&] { gtk_button_clicked(GTK_BUTTON(form.CalcBtn.get())); });
     Time("calculate_again", [&] { gtk_button_clicked(GTK_BUTTON(form.CalcBtn.get())); });
-    Time("sort", [&] { form.StringGrid1.signal_header_click().emit(true, 6); });
+    Time("sort", [&] { form.StringGrid1.HeaderClicks().Call(true, 6); });
     // The floor first, so that the page cache holds neither file's old blocks.
     WriteWithFsync(self, dir + "/Dorvanta.csv", dir + "/floor.csv");
     Time("save", [&] { gtk_button_clicked(GTK_BUTTON(form.SaveBtn.get())); });
@@ -229,7 +229,7 @@ int main(int argc, char *argv[]) {
     }
     if (mode == "run" && argc == 4) {
         int gtkArgc = 1;
-        Gtk::Main kit(gtkArgc, argv);
+        gtk_init(&gtkArgc, &argv);
         return Run(ExecutablePath(), argv[2], argv[3]);
     }
     std::fprintf(stderr, "usage: see the head of WindowActionsBenchmark.cpp\n");

@@ -89,7 +89,7 @@ TEST(GridHandlerFailureTest, AnErrorInAHandlerIsReportedAndTheGridGoesOn) {
     std::vector<std::string> failures;
     window.Grid.OnFailure([&](const std::string &m) { failures.push_back(m); });
     // The caption click is reported from within the button's release handler.
-    window.Grid.signal_header_click().connect(
+    window.Grid.HeaderClicks().Add(
         [](bool, int) { throw std::runtime_error("header click failed"); });
     window.ClickCell(3, 0);
     window.Settle();

@@ -92,10 +92,6 @@ GtkAllocation Allocation(GtkWidget *widget) {
     return allocation;
 }
 
-GtkWidget *Widget(TStringGrid &grid) {
-    return GTK_WIDGET(grid.gobj());
-}
-
 void Show(TForm1 &form) {
     gtk_widget_show(GTK_WIDGET(form.Window()));
 }
@@ -154,8 +150,8 @@ TEST_F(Unit1Test, LaysOutTheWindowAtNinetySixDpi) {
     EXPECT_EQ(Allocation(form.Panel1.Widget()).height, 50);
     EXPECT_EQ(Allocation(form.Panel2.Widget()).height, 50);
     EXPECT_EQ(Allocation(form.Panel2.Widget()).y, 582 - 50);
-    EXPECT_EQ(Allocation(Widget(form.StringGrid1)).y, 50);
-    EXPECT_EQ(Allocation(Widget(form.StringGrid1)).height, 582 - 100);
+    EXPECT_EQ(Allocation(form.StringGrid1.Widget()).y, 50);
+    EXPECT_EQ(Allocation(form.StringGrid1.Widget()).height, 582 - 100);
     EXPECT_EQ(form.Panel1.Caption(), "");
     EXPECT_EQ(form.Panel2.Caption(), "合計");
 
@@ -199,7 +195,7 @@ TEST_F(Unit1Test, ResizingGivesAllTheNewSpaceToTheGrid) {
     ASSERT_TRUE(WaitUntil([&] { return Allocation(form.Panel2.Widget()).width == 900; }));
     EXPECT_EQ(Allocation(form.Panel1.Widget()).height, 50);
     EXPECT_EQ(Allocation(form.Panel2.Widget()).height, 50);
-    EXPECT_EQ(Allocation(Widget(form.StringGrid1)).height, 800 - 100);
+    EXPECT_EQ(Allocation(form.StringGrid1.Widget()).height, 800 - 100);
     EXPECT_EQ(Allocation(form.Panel2.Widget()).width, 900);
 }
 
@@ -333,11 +329,11 @@ TEST_F(Unit1Test, ACaptionClickSortsAndRenumbersANumberCellClickDoesNothing) {
     for (int row = 1; row <= 4; ++row)
         form.Table().SetCell(3, row, shares[row - 1]);
 
-    form.StringGrid1.signal_header_click().emit(false, 3);
+    form.StringGrid1.HeaderClicks().Call(false, 3);
     EXPECT_EQ(form.Table().Cells(3, 1), "100");
     EXPECT_EQ(form.Table().Cells(0, 1), "");
 
-    form.StringGrid1.signal_header_click().emit(true, 3);
+    form.StringGrid1.HeaderClicks().Call(true, 3);
     const char *sorted[] = {"2000", "100", "50", "7"};
     for (int row = 1; row <= 4; ++row) {
         EXPECT_EQ(form.Table().Cells(3, row), sorted[row - 1]);
@@ -654,11 +650,10 @@ TEST_F(Unit1Test, AnErrorLeavingAGridHandlerIsShownAndTheWindowGoesOn) {
     TForm1 &form = Create();
     Show(form);
     ProcessEvents();
-    form.StringGrid1.signal_header_click().connect(
+    form.StringGrid1.HeaderClicks().Add(
         [](bool, int) { throw std::runtime_error("Caption click failed"); });
     const GridGeometry &geometry = form.StringGrid1.Geometry();
-    ClickCanvas(GTK_WIDGET(form.StringGrid1.Canvas().gobj()), geometry.ColLeft(3) + 5,
-                geometry.RowHeight() / 2);
+    ClickCanvas(form.StringGrid1.Canvas(), geometry.ColLeft(3) + 5, geometry.RowHeight() / 2);
     EXPECT_TRUE(Dialogs.Exceptions.empty());
     ProcessEvents();
     EXPECT_EQ(Dialogs.Exceptions,
