@@ -3,9 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace Gtk {
-class Window;
-}
+#include <gtk/gtk.h>
 
 // What the user chose in the exception dialog.
 enum class ExceptionChoice { Ok, Abort };
@@ -21,7 +19,7 @@ class TDialogs {
     virtual ~TDialogs() = default;
 
     // The main window over which the dialogs are placed; set once it exists.
-    virtual void SetOwner(Gtk::Window *owner) = 0;
+    virtual void SetOwner(GtkWindow *owner) = 0;
 
     // True only when the user chose OK.
     virtual bool Confirm(const std::string &message) = 0;

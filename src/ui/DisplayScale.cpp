@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include <gdkmm/screen.h>
+#include <gdk/gdk.h>
 
 double ScreenDpi() {
-    const auto screen = Gdk::Screen::get_default();
+    GdkScreen *screen = gdk_screen_get_default();
     // A screen that reports no resolution is taken to be at the design's 96.
-    const double dpi = screen ? screen->get_resolution() : -1.0;
+    const double dpi = screen ? gdk_screen_get_resolution(screen) : -1.0;
     return dpi > 0 ? dpi : 96.0;
 }
 

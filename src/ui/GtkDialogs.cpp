@@ -1,9 +1,9 @@
 #include "ui/GtkDialogs.h"
 
-#include <gtkmm.h>
-
-#include "ui/ExceptionText.h"
 #include "text/DisplayText.h"
+#include "ui/ExceptionText.h"
+#include "ui/gtk/GFree.h"
+#include "ui/gtk/OwnedWidget.h"
 
 namespace {
 
@@ -13,54 +13,67 @@ constexpr int DontSaveResponse = 3;
 
 // Cell texts and file names reach the dialogs unchecked; GTK refuses to show
 // a label that is not UTF-8, so the bad bytes are replaced for display only.
-Glib::ustring DisplayText(const std::string &text) { return DisplayableUtf8(text); }
+std::string DisplayText(const std::string &text) {
+    return DisplayableUtf8(text);
+}
 
 // A question or a message can quote a cell, which may hold megabytes; a label
 // lays out all its text, so only as much as fits on a screen is shown.
 constexpr std::size_t ShownMessageChars = 1000;
 
-Glib::ustring MessageText(const std::string &text) {
+std::string MessageText(const std::string &text) {
     return DisplayableUtf8Prefix(text, ShownMessageChars);
 }
 
-void PlaceOverOwner(Gtk::Window &dialog, Gtk::Window *owner) {
+// A modal message dialog; the text is shown as it is, never as markup.
+GtkWidget *NewMessageDialog(const std::string &text, GtkMessageType type, GtkButtonsType buttons) {
+    return gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, buttons, "%s", text.c_str());
+}
+
+void PlaceOverOwner(GtkWidget *dialog, GtkWindow *owner) {
+    GtkWindow *window = GTK_WINDOW(dialog);
     if (owner)
-        dialog.set_transient_for(*owner);
-    dialog.set_position(Gtk::WIN_POS_CENTER);
-    dialog.set_modal(true);
+        gtk_window_set_transient_for(window, owner);
+    gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+    gtk_window_set_modal(window, TRUE);
+}
+
+int Run(GtkWidget *dialog) {
+    return gtk_dialog_run(GTK_DIALOG(dialog));
 }
 
 } // namespace
 
 bool TGtkDialogs::Confirm(const std::string &message) {
-    Gtk::MessageDialog dialog(MessageText(message), false, Gtk::MESSAGE_QUESTION,
-                              Gtk::BUTTONS_OK_CANCEL, true);
-    dialog.set_title("Confirmation");
-    dialog.set_default_response(Gtk::RESPONSE_OK);
-    PlaceOverOwner(dialog, owner_);
-    return dialog.run() == Gtk::RESPONSE_OK;
+    const OwnedWidget dialog(
+        NewMessageDialog(MessageText(message), GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL));
+    gtk_window_set_title(GTK_WINDOW(dialog.get()), "Confirmation");
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog.get()), GTK_RESPONSE_OK);
+    PlaceOverOwner(dialog.get(), owner_);
+    return Run(dialog.get()) == GTK_RESPONSE_OK;
 }
 
 bool TGtkDialogs::ConfirmDefaultNo(const std::string &message) {
-    Gtk::MessageDialog dialog(DisplayText(message), false, Gtk::MESSAGE_QUESTION,
-                              Gtk::BUTTONS_YES_NO, true);
-    dialog.set_title("Confirmation");
-    dialog.set_default_response(Gtk::RESPONSE_NO);
-    PlaceOverOwner(dialog, owner_);
-    return dialog.run() == Gtk::RESPONSE_YES;
+    const OwnedWidget dialog(
+        NewMessageDialog(DisplayText(message), GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO));
+    gtk_window_set_title(GTK_WINDOW(dialog.get()), "Confirmation");
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog.get()), GTK_RESPONSE_NO);
+    PlaceOverOwner(dialog.get(), owner_);
+    return Run(dialog.get()) == GTK_RESPONSE_YES;
 }
 
 SaveChangesChoice TGtkDialogs::AskToSaveChanges(const std::string &message) {
-    Gtk::MessageDialog dialog(DisplayText(message), false, Gtk::MESSAGE_QUESTION, Gtk::BUTTONS_NONE,
-                              true);
-    dialog.set_title("Confirmation");
-    dialog.add_button("保存", SaveResponse);
-    dialog.add_button("保存しない", DontSaveResponse);
-    dialog.add_button("キャンセル", Gtk::RESPONSE_CANCEL);
-    dialog.set_default_response(SaveResponse);
-    PlaceOverOwner(dialog, owner_);
+    const OwnedWidget dialog(
+        NewMessageDialog(DisplayText(message), GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE));
+    GtkDialog *box = GTK_DIALOG(dialog.get());
+    gtk_window_set_title(GTK_WINDOW(box), "Confirmation");
+    gtk_dialog_add_button(box, "保存", SaveResponse);
+    gtk_dialog_add_button(box, "保存しない", DontSaveResponse);
+    gtk_dialog_add_button(box, "キャンセル", GTK_RESPONSE_CANCEL);
+    gtk_dialog_set_default_response(box, SaveResponse);
+    PlaceOverOwner(dialog.get(), owner_);
     // Escape and closing the dialog window give other responses: both cancel.
-    switch (dialog.run()) {
+    switch (Run(dialog.get())) {
     case SaveResponse:
         return SaveChangesChoice::Save;
     case DontSaveResponse:
@@ -71,42 +84,45 @@ SaveChangesChoice TGtkDialogs::AskToSaveChanges(const std::string &message) {
 }
 
 void TGtkDialogs::ShowMessage(const std::string &message) {
-    Gtk::MessageDialog dialog(MessageText(message), false, Gtk::MESSAGE_INFO, Gtk::BUTTONS_OK,
-                              true);
-    dialog.set_title("");
+    const OwnedWidget dialog(
+        NewMessageDialog(MessageText(message), GTK_MESSAGE_INFO, GTK_BUTTONS_OK));
+    gtk_window_set_title(GTK_WINDOW(dialog.get()), "");
     // The box has no title to be read out; a screen reader names it after
     // the window it speaks for.
     if (owner_)
-        dialog.get_accessible()->set_name(owner_->get_title());
-    PlaceOverOwner(dialog, owner_);
-    dialog.run();
+        atk_object_set_name(gtk_widget_get_accessible(dialog.get()), gtk_window_get_title(owner_));
+    PlaceOverOwner(dialog.get(), owner_);
+    Run(dialog.get());
 }
 
 ExceptionChoice TGtkDialogs::ShowException(const std::string &text) {
-    Gtk::MessageDialog dialog(DisplayText(text), false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_NONE,
-                              true);
-    dialog.set_title(DisplayText(ExecutableTitle()));
-    dialog.add_button("Abort", AbortResponse);
-    dialog.add_button(Gtk::Stock::OK, Gtk::RESPONSE_OK);
-    dialog.set_default_response(Gtk::RESPONSE_OK);
-    PlaceOverOwner(dialog, owner_);
+    const OwnedWidget dialog(
+        NewMessageDialog(DisplayText(text), GTK_MESSAGE_ERROR, GTK_BUTTONS_NONE));
+    GtkDialog *box = GTK_DIALOG(dialog.get());
+    gtk_window_set_title(GTK_WINDOW(box), DisplayText(ExecutableTitle()).c_str());
+    gtk_dialog_add_button(box, "Abort", AbortResponse);
+    gtk_dialog_add_button(box, GTK_STOCK_OK, GTK_RESPONSE_OK);
+    gtk_dialog_set_default_response(box, GTK_RESPONSE_OK);
+    PlaceOverOwner(dialog.get(), owner_);
     // Escape and closing the dialog window give other responses: both go on.
-    return dialog.run() == AbortResponse ? ExceptionChoice::Abort : ExceptionChoice::Ok;
+    return Run(dialog.get()) == AbortResponse ? ExceptionChoice::Abort : ExceptionChoice::Ok;
 }
 
 std::optional<std::string> TGtkDialogs::ChooseFile(const std::string &initialDir,
                                                    const std::string &fileName) {
-    Gtk::FileChooserDialog dialog("Open existing file", Gtk::FILE_CHOOSER_ACTION_OPEN);
-    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-    dialog.add_button(Gtk::Stock::OPEN, Gtk::RESPONSE_ACCEPT);
-    dialog.set_default_response(Gtk::RESPONSE_ACCEPT);
-    dialog.set_select_multiple(false);
-    PlaceOverOwner(dialog, owner_);
+    const OwnedWidget dialog(gtk_file_chooser_dialog_new(
+        "Open existing file", nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, GTK_STOCK_CANCEL,
+        GTK_RESPONSE_CANCEL, GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT, nullptr));
+    GtkFileChooser *chooser = GTK_FILE_CHOOSER(dialog.get());
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog.get()), GTK_RESPONSE_ACCEPT);
+    gtk_file_chooser_set_select_multiple(chooser, FALSE);
+    PlaceOverOwner(dialog.get(), owner_);
     if (!initialDir.empty())
-        dialog.set_current_folder(initialDir);
+        gtk_file_chooser_set_current_folder(chooser, initialDir.c_str());
     if (!fileName.empty())
-        dialog.set_filename(fileName);
-    if (dialog.run() != Gtk::RESPONSE_ACCEPT)
+        gtk_file_chooser_set_filename(chooser, fileName.c_str());
+    if (Run(dialog.get()) != GTK_RESPONSE_ACCEPT)
         return std::nullopt;
-    return std::string(dialog.get_filename());
+    const GFreePtr<char> chosen(gtk_file_chooser_get_filename(chooser));
+    return std::string(chosen ? chosen.get() : "");
 }

@@ -6,7 +6,7 @@
 // centred on the screen and kept above the main window.
 class TGtkDialogs : public TDialogs {
   public:
-    void SetOwner(Gtk::Window *owner) override { owner_ = owner; }
+    void SetOwner(GtkWindow *owner) override { owner_ = owner; }
 
     bool Confirm(const std::string &message) override;
     bool ConfirmDefaultNo(const std::string &message) override;
@@ -17,5 +17,5 @@ class TGtkDialogs : public TDialogs {
                                           const std::string &fileName) override;
 
   private:
-    Gtk::Window *owner_ = nullptr;
+    GtkWindow *owner_ = nullptr;
 };

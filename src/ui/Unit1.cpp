@@ -14,6 +14,7 @@
 #include "ui/DisplayScale.h"
 #include "ui/ExceptionText.h"
 #include "ui/ProgramIcon.h"
+#include "ui/gtk/Signal.h"
 
 namespace {
 
@@ -27,10 +28,13 @@ const char *const OverwriteChangedFileQuestion =
 
 TForm1::TForm1(TDialogs &dialogs, const std::string &programDirectory,
                std::function<void()> abortProgram)
-    : dialogs_(dialogs), abortProgram_(std::move(abortProgram)),
-      programDirectory_(programDirectory), table_(ScaleToScreen(64)), StringGrid1(table_),
-      OpenDialog1(dialogs) {
-    dialogs_.SetOwner(this);
+    : window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), dialogs_(dialogs),
+      abortProgram_(std::move(abortProgram)), programDirectory_(programDirectory),
+      table_(ScaleToScreen(64)), handlerErrors_([this] { otherFailures_.ReportCurrentError(); }),
+      Layout(gtk_vbox_new(FALSE, 0)), SaveBtn(gtk_button_new()), AddBtn(gtk_button_new()),
+      DelBtn(gtk_button_new()), CalcBtn(gtk_button_new()), ImportBtn(gtk_button_new()),
+      StringGrid1(table_), OpenDialog1(dialogs) {
+    dialogs_.SetOwner(Window());
     BuildLayout();
     ConnectSignals();
     // Creation goes on with the window as far as FormCreate got: an error
@@ -39,8 +43,6 @@ TForm1::TForm1(TDialogs &dialogs, const std::string &programDirectory,
 }
 
 TForm1::~TForm1() {
-    for (auto &connection : connections_)
-        connection.disconnect();
     dialogs_.SetOwner(nullptr);
 }
 
@@ -50,24 +52,30 @@ void TForm1::EndProgramAtOnce() {
 }
 
 void TForm1::BuildLayout() {
-    set_title("Haruvest");
-    set_default_size(ScaleToScreen(691), ScaleToScreen(582));
-    set_position(Gtk::WIN_POS_CENTER);
-    set_icon_list(ProgramIcons(programDirectory_));
+    GtkWindow *window = Window();
+    gtk_window_set_title(window, "Haruvest");
+    gtk_window_set_default_size(window, ScaleToScreen(691), ScaleToScreen(582));
+    gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+    const auto icons = ProgramIcons(programDirectory_);
+    GList *iconList = nullptr;
+    for (auto icon = icons.rbegin(); icon != icons.rend(); ++icon)
+        iconList = g_list_prepend(iconList, icon->get());
+    gtk_window_set_icon_list(window, iconList);
+    g_list_free(iconList);
 
-    Panel1.set_size_request(-1, ScaleToScreen(50));
-    Panel2.set_size_request(-1, ScaleToScreen(50));
+    gtk_widget_set_size_request(Panel1.Widget(), -1, ScaleToScreen(50));
+    gtk_widget_set_size_request(Panel2.Widget(), -1, ScaleToScreen(50));
     Panel2.SetCaption("合計");
     Panel2.SetBold();
     // What the panels are to a screen reader: the button bar, and the line
     // that its status-bar command reads out.
-    Panel1.get_accessible()->set_role(Atk::ROLE_TOOL_BAR);
-    Panel2.get_accessible()->set_role(Atk::ROLE_STATUSBAR);
+    atk_object_set_role(gtk_widget_get_accessible(Panel1.Widget()), ATK_ROLE_TOOL_BAR);
+    atk_object_set_role(gtk_widget_get_accessible(Panel2.Widget()), ATK_ROLE_STATUSBAR);
 
     // A screen reader describes each button by what it does: by its tooltip,
     // and 計算, which shows no tooltip, by a description of its own.
     struct ButtonLayout {
-        Gtk::Button &button;
+        const OwnedWidget &button;
         const char *text;
         const char *hint;
         const char *description;
@@ -80,49 +88,53 @@ void TForm1::BuildLayout() {
         {CalcBtn, "計算", nullptr, "配当を計算", 304},
         {ImportBtn, "読み込み", "持ち株情報読み込み", "持ち株情報読み込み", 408},
     };
-    std::vector<Gtk::Widget *> tabOrder;
+    std::vector<GtkWidget *> tabOrder;
     for (const auto &b : buttons) {
-        b.button.set_label(b.text);
+        GtkWidget *button = b.button.get();
+        gtk_button_set_label(GTK_BUTTON(button), b.text);
         if (b.hint)
-            b.button.set_tooltip_text(b.hint);
-        b.button.get_accessible()->set_description(b.description);
-        b.button.set_size_request(ScaleToScreen(75), ScaleToScreen(35));
-        Panel1.Put(b.button, ScaleToScreen(b.left), ScaleToScreen(8));
-        tabOrder.push_back(&b.button);
+            gtk_widget_set_tooltip_text(button, b.hint);
+        atk_object_set_description(gtk_widget_get_accessible(button), b.description);
+        gtk_widget_set_size_request(button, ScaleToScreen(75), ScaleToScreen(35));
+        Panel1.Put(button, ScaleToScreen(b.left), ScaleToScreen(8));
+        tabOrder.push_back(button);
     }
     Panel1.SetTabOrder(tabOrder);
 
-    Layout.pack_start(Panel1, Gtk::PACK_SHRINK);
-    Layout.pack_start(StringGrid1, Gtk::PACK_EXPAND_WIDGET);
-    Layout.pack_start(Panel2, Gtk::PACK_SHRINK);
-    std::vector<Gtk::Widget *> chain{&Panel1, &StringGrid1, &Panel2};
-    Layout.set_focus_chain(Glib::ListHandle<Gtk::Widget *>(chain));
-    add(Layout);
-    show_all_children();
+    GtkBox *layout = GTK_BOX(Layout.get());
+    GtkWidget *grid = StringGrid1.Widget();
+    gtk_box_pack_start(layout, Panel1.Widget(), FALSE, FALSE, 0);
+    gtk_box_pack_start(layout, grid, TRUE, TRUE, 0);
+    gtk_box_pack_start(layout, Panel2.Widget(), FALSE, FALSE, 0);
+    GList *chain = g_list_append(nullptr, Panel1.Widget());
+    chain = g_list_append(chain, grid);
+    chain = g_list_append(chain, Panel2.Widget());
+    gtk_container_set_focus_chain(GTK_CONTAINER(layout), chain);
+    g_list_free(chain);
+    gtk_container_add(GTK_CONTAINER(window), Layout.get());
+    gtk_container_foreach(
+        GTK_CONTAINER(window), [](GtkWidget *child, gpointer) { gtk_widget_show_all(child); },
+        nullptr);
 }
 
 void TForm1::ConnectSignals() {
-    const auto connectClick = [this](Gtk::Button &button, void (TForm1::*handler)()) {
-        connections_.push_back(button.signal_clicked().connect(
-            [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); }));
-    };
-    connectClick(SaveBtn, &TForm1::SaveBtnClick);
-    connectClick(AddBtn, &TForm1::AddBtnClick);
-    connectClick(DelBtn, &TForm1::DelBtnClick);
-    connectClick(CalcBtn, &TForm1::CalcBtnClick);
-    connectClick(ImportBtn, &TForm1::ImportBtnClick);
     connections_.push_back(
-        StringGrid1.signal_header_click().connect([this](bool isColumn, int index) {
-            RunHandler([this, isColumn, index] { StringGrid1HeaderClick(isColumn, index); });
-        }));
+        ConnectSignal<&TForm1::OnClicked<&TForm1::SaveBtnClick>>(SaveBtn.get(), "clicked", this));
     connections_.push_back(
-        StringGrid1.signal_failure().connect(sigc::mem_fun(*this, &TForm1::ShowFailure)));
-    // gtkmm hands an error that leaves any handler to these, and ends the
-    // program when none is installed.
-    connections_.push_back(Glib::add_exception_handler(
-        sigc::mem_fun(otherFailures_, &FailureReport::ReportCurrentError)));
+        ConnectSignal<&TForm1::OnClicked<&TForm1::AddBtnClick>>(AddBtn.get(), "clicked", this));
     connections_.push_back(
-        otherFailures_.signal_failure().connect(sigc::mem_fun(*this, &TForm1::ShowFailure)));
+        ConnectSignal<&TForm1::OnClicked<&TForm1::DelBtnClick>>(DelBtn.get(), "clicked", this));
+    connections_.push_back(
+        ConnectSignal<&TForm1::OnClicked<&TForm1::CalcBtnClick>>(CalcBtn.get(), "clicked", this));
+    connections_.push_back(ConnectSignal<&TForm1::OnClicked<&TForm1::ImportBtnClick>>(
+        ImportBtn.get(), "clicked", this));
+    connections_.push_back(
+        ConnectSignal<&TForm1::OnDeleteEvent>(window_.get(), "delete-event", this));
+    StringGrid1.HeaderClicks().Add([this](bool isColumn, int index) {
+        RunHandler([this, isColumn, index] { StringGrid1HeaderClick(isColumn, index); });
+    });
+    StringGrid1.OnFailure([this](const std::string &message) { ShowFailure(message); });
+    otherFailures_.OnFailure([this](const std::string &message) { ShowFailure(message); });
 }
 
 bool TForm1::RunHandler(const std::function<void()> &handler) {
@@ -155,13 +167,13 @@ void TForm1::ShowFailure(const std::string &message) {
     ShowException(message);
 }
 
-bool TForm1::on_delete_event(GdkEventAny *) {
+bool TForm1::OnDeleteEvent(GdkEvent *) {
     // A close that the user cancels keeps the window, and so does a failed
     // one: the user can only retry or Abort.
     bool mayClose = false;
     if (RunHandler([this, &mayClose] { mayClose = FormCloseQuery(); }) && mayClose &&
         RunHandler([this] { FormClose(); }))
-        hide();
+        gtk_widget_hide(window_.get());
     return true;
 }
 

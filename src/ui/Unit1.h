@@ -4,29 +4,35 @@
 #include <string>
 #include <vector>
 
-#include <gtkmm.h>
+#include <gtk/gtk.h>
 
 #include "app/ProgramLifecycle.h"
 #include "table/HoldingsTable.h"
 #include "ui/Dialogs.h"
-#include "ui/grid/FailureReport.h"
 #include "ui/OpenDialog.h"
 #include "ui/Panel.h"
+#include "ui/grid/FailureReport.h"
 #include "ui/grid/StringGrid.h"
+#include "ui/gtk/HandlerError.h"
+#include "ui/gtk/OwnedWidget.h"
+#include "ui/gtk/SignalConnection.h"
 
 // The program's only window: the button bar, the holdings grid and the total
 // line. Each handler hands its work to one routine of the core and then shows
 // the outcome; the window itself holds no rules about the data.
-class TForm1 : public Gtk::Window {
+class TForm1 {
   public:
     // Runs FormCreate on the settings and holdings files in programDirectory.
     // abortProgram is what the exception dialog's Abort does.
     TForm1(TDialogs &dialogs, const std::string &programDirectory,
            std::function<void()> abortProgram = EndProgramAtOnce);
-    ~TForm1() override;
+    ~TForm1();
+    TForm1(const TForm1 &) = delete;
+    TForm1 &operator=(const TForm1 &) = delete;
 
     static void EndProgramAtOnce();
 
+    GtkWindow *Window() const { return GTK_WINDOW(window_.get()); }
     HoldingsTable &Table() { return table_; }
     const ProgramState &State() const { return state_; }
 
@@ -57,8 +63,15 @@ class TForm1 : public Gtk::Window {
     bool SaveAskingFirst();
     // An error that left a handler of the grid or of any other widget.
     void ShowFailure(const std::string &message);
-    bool on_delete_event(GdkEventAny *event) override;
+    // The close button: closes only when FormCloseQuery and FormClose let it.
+    bool OnDeleteEvent(GdkEvent *event);
+    // A button's click, run as every handler is run.
+    template <void (TForm1::*Handler)()> void OnClicked() {
+        RunHandler([this] { (this->*Handler)(); });
+    }
 
+    // First, so that it goes last, after every control inside it.
+    OwnedWidget window_;
     TDialogs &dialogs_;
     std::function<void()> abortProgram_;
     std::string programDirectory_;
@@ -66,17 +79,21 @@ class TForm1 : public Gtk::Window {
     ProgramState state_;
     // Errors that leave a handler of a widget without a guard of its own.
     FailureReport otherFailures_;
-    std::vector<sigc::connection> connections_;
+    HandlerErrorSink handlerErrors_;
 
   public:
-    Gtk::VBox Layout;
+    OwnedWidget Layout;
     TPanel Panel1;
-    Gtk::Button SaveBtn;
-    Gtk::Button AddBtn;
-    Gtk::Button DelBtn;
-    Gtk::Button CalcBtn;
-    Gtk::Button ImportBtn;
+    OwnedWidget SaveBtn;
+    OwnedWidget AddBtn;
+    OwnedWidget DelBtn;
+    OwnedWidget CalcBtn;
+    OwnedWidget ImportBtn;
     TStringGrid StringGrid1;
     TPanel Panel2;
     TOpenDialog OpenDialog1;
+
+  private:
+    // Last, so that they are disconnected before anything they call goes.
+    std::vector<SignalConnection> connections_;
 };

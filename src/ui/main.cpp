@@ -1,11 +1,17 @@
 #include <cfenv>
 #include <csignal>
 
-#include <gtkmm/main.h>
-
 #include "app/ProgramLifecycle.h"
 #include "ui/GtkDialogs.h"
 #include "ui/Unit1.h"
+
+namespace {
+
+void EndEventLoop(GtkWidget *, gpointer) {
+    gtk_main_quit();
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
     // Every handler runs with the floating-point exceptions masked, so a
@@ -16,9 +22,12 @@ int main(int argc, char *argv[]) {
     // end the program; ignored, the write fails and the save reports it.
     std::signal(SIGXFSZ, SIG_IGN);
     // GTK takes its own options from the command line; the program has none.
-    Gtk::Main kit(argc, argv);
+    gtk_init(&argc, &argv);
     TGtkDialogs dialogs;
     TForm1 Form1(dialogs, ProgramDirectory());
-    Gtk::Main::run(Form1);
+    // The program ends when its window closes.
+    g_signal_connect(Form1.Window(), "hide", G_CALLBACK(EndEventLoop), nullptr);
+    gtk_widget_show(GTK_WIDGET(Form1.Window()));
+    gtk_main();
     return 0;
 }

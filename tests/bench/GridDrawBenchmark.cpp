@@ -8,16 +8,17 @@
 #include <memory>
 #include <string>
 
-#include <gtkmm.h>
+#include <gtk/gtk.h>
 
 #include "table/HeaderCaptions.h"
 #include "ui/grid/StringGrid.h"
+#include "ui/gtk/OwnedWidget.h"
 
 namespace {
 
 void ProcessPendingEvents() {
-    while (Gtk::Main::events_pending())
-        Gtk::Main::iteration(false);
+    while (gtk_events_pending())
+        gtk_main_iteration_do(FALSE);
 }
 
 void BM_MoveCurrentRowAndRedraw(benchmark::State &state) {
@@ -30,13 +31,13 @@ void BM_MoveCurrentRowAndRedraw(benchmark::State &state) {
         table.SetCell(2, row, "見本商事");
         table.SetCell(3, row, "100");
     }
-    Gtk::Window window;
-    window.set_default_size(691, 482);
+    const OwnedWidget window(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    gtk_window_set_default_size(GTK_WINDOW(window.get()), 691, 482);
     TStringGrid grid(table);
-    window.add(grid);
-    window.show_all();
+    gtk_container_add(GTK_CONTAINER(window.get()), grid.Widget());
+    gtk_widget_show_all(window.get());
     ProcessPendingEvents();
-    const Glib::RefPtr<Gdk::Window> canvas = grid.Canvas().get_window();
+    GdkWindow *canvas = gtk_widget_get_window(grid.Canvas());
 
     int row = 1;
     for (auto _ : state) {
@@ -44,8 +45,8 @@ void BM_MoveCurrentRowAndRedraw(benchmark::State &state) {
         row = (row + 7919) % dataRows + 1;
         table.MoveTo(1, row, false);
         grid.TableChanged();
-        canvas->invalidate(false);
-        canvas->process_updates(true);
+        gdk_window_invalidate_rect(canvas, nullptr, FALSE);
+        gdk_window_process_updates(canvas, TRUE);
         gdk_display_sync(gdk_display_get_default());
     }
 }
@@ -55,7 +56,7 @@ void BM_MoveCurrentRowAndRedraw(benchmark::State &state) {
 BENCHMARK(BM_MoveCurrentRowAndRedraw)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {
-    Gtk::Main kit(argc, argv);
+    gtk_init(&argc, &argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -21,7 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtkmm/main.h>
+#include <gtk/gtk.h>
 
 #include "app/ProgramLifecycle.h"
 #include "calc/DividendCalculation.h"
@@ -43,7 +43,7 @@ double MillisecondsSince(Clock::time_point start) {
 
 class AnsweringDialogs : public TDialogs {
   public:
-    void SetOwner(Gtk::Window *) override {}
+    void SetOwner(GtkWindow *) override {}
     bool Confirm(const std::string &) override { return true; }
     bool ConfirmDefaultNo(const std::string &) override { return true; }
     SaveChangesChoice AskToSaveChanges(const std::string &) override {
@@ -111,11 +111,11 @@ void MakeBrokerFile(const std::string &path, int holdings) {
 // Lets the window handle everything the action queued, the redraw included.
 void Settle() {
     do {
-        while (Gtk::Main::events_pending())
-            Gtk::Main::iteration(false);
+        while (gtk_events_pending())
+            gtk_main_iteration_do(FALSE);
         gdk_window_process_all_updates();
         gdk_flush();
-    } while (Gtk::Main::events_pending());
+    } while (gtk_events_pending());
 }
 
 long PeakRssMegabytes() {
@@ -178,19 +178,19 @@ int Run(const std::string &self, const std::string &dir, const std::string &brok
     dialogs.Chosen = brokerFile;
     const Clock::time_point start = Clock::now();
     TForm1 form(dialogs, dir + "/");
-    form.show();
+    gtk_widget_show(GTK_WIDGET(form.Window()));
     Settle();
     std::printf("open %.2f\n", MillisecondsSince(start));
     std::printf("rss_after_open %ld\n", PeakRssMegabytes());
     const int rows = form.Table().RowCount();
     std::printf("rows %d\n", rows - 1);
 
-    Time("calculate", [&] { form.CalcBtn.clicked(); });
-    Time("calculate_again", [&] { form.CalcBtn.clicked(); });
-    Time("sort", [&] { form.StringGrid1.signal_header_click().emit(true, 6); });
+    Time("calculate", [&] { gtk_button_clicked(GTK_BUTTON(form.CalcBtn.get())); });
+    Time("calculate_again", [&] { gtk_button_clicked(GTK_BUTTON(form.CalcBtn.get())); });
+    Time("sort", [&] { form.StringGrid1.HeaderClicks().Call(true, 6); });
     // The floor first, so that the page cache holds neither file's old blocks.
     WriteWithFsync(self, dir + "/Dorvanta.csv", dir + "/floor.csv");
-    Time("save", [&] { form.SaveBtn.clicked(); });
+    Time("save", [&] { gtk_button_clicked(GTK_BUTTON(form.SaveBtn.get())); });
     std::printf("save_floor %.2f\n", WriteWithFsync(self, dir + "/Dorvanta.csv", dir + "/floor.csv"));
     const int first = rows / 2 > 0 ? rows / 2 : 1;
     const int last = first + 999 < rows ? first + 999 : rows - 1;
@@ -200,13 +200,13 @@ int Run(const std::string &self, const std::string &dir, const std::string &brok
     };
     Time("add", [&] {
         selectRows();
-        form.AddBtn.clicked();
+        gtk_button_clicked(GTK_BUTTON(form.AddBtn.get()));
     });
     Time("delete", [&] {
         selectRows();
-        form.DelBtn.clicked();
+        gtk_button_clicked(GTK_BUTTON(form.DelBtn.get()));
     });
-    Time("import", [&] { form.ImportBtn.clicked(); });
+    Time("import", [&] { gtk_button_clicked(GTK_BUTTON(form.ImportBtn.get())); });
     std::printf("rss_peak %ld\n", PeakRssMegabytes());
     return 0;
 }
@@ -229,7 +229,7 @@ int main(int argc, char *argv[]) {
     }
     if (mode == "run" && argc == 4) {
         int gtkArgc = 1;
-        Gtk::Main kit(gtkArgc, argv);
+        gtk_init(&gtkArgc, &argv);
         return Run(ExecutablePath(), argv[2], argv[3]);
     }
     std::fprintf(stderr, "usage: see the head of WindowActionsBenchmark.cpp\n");

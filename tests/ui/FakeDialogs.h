@@ -10,7 +10,7 @@
 // Answers the window's dialogs as a test tells it and records what was asked.
 class FakeDialogs : public TDialogs {
   public:
-    void SetOwner(Gtk::Window *owner) override { Owner = owner; }
+    void SetOwner(GtkWindow *owner) override { Owner = owner; }
     bool Confirm(const std::string &message) override {
         Confirmations.push_back(message);
         return ConfirmAnswer;
@@ -34,7 +34,7 @@ class FakeDialogs : public TDialogs {
         return ChosenFile;
     }
 
-    Gtk::Window *Owner = nullptr;
+    GtkWindow *Owner = nullptr;
     bool ConfirmAnswer = true;
     bool DefaultNoAnswer = false;
     SaveChangesChoice SaveChangesAnswer = SaveChangesChoice::Cancel;

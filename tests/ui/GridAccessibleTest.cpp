@@ -59,7 +59,7 @@ class GridAccessibleTest : public ::testing::Test {
     void Show(int dataRows) {
         FillTable(table, dataRows);
         window = std::make_unique<GridTestWindow>(table);
-        grid = gtk_widget_get_accessible(GTK_WIDGET(window->Grid.Canvas().gobj()));
+        grid = gtk_widget_get_accessible(window->Grid.Canvas());
         g_signal_connect(grid, "active-descendant-changed", G_CALLBACK(Heard::OnDescendant),
                          &heard);
         g_signal_connect(grid, "row-inserted", G_CALLBACK(Heard::OnInserted), &heard);

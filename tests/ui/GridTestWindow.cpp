@@ -12,26 +12,27 @@ void Deliver(GdkEvent *event) {
 } // namespace
 
 GridTestWindow::GridTestWindow(HoldingsTable &table, int width, int height)
-    : Grid(table), After("after") {
-    Box.pack_start(Grid, Gtk::PACK_EXPAND_WIDGET);
-    Box.pack_start(After, Gtk::PACK_SHRINK);
-    Window.add(Box);
-    Window.set_default_size(width, height);
-    Window.move(0, 0);
-    Window.show_all();
+    : Window(gtk_window_new(GTK_WINDOW_TOPLEVEL)), Box(gtk_vbox_new(FALSE, 0)), Grid(table),
+      After(gtk_button_new_with_label("after")) {
+    gtk_box_pack_start(GTK_BOX(Box.get()), Grid.Widget(), TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(Box.get()), After.get(), FALSE, FALSE, 0);
+    gtk_container_add(GTK_CONTAINER(Window.get()), Box.get());
+    gtk_window_set_default_size(GTK_WINDOW(Window.get()), width, height);
+    gtk_window_move(GTK_WINDOW(Window.get()), 0, 0);
+    gtk_widget_show_all(Window.get());
     Settle();
     // No window manager runs under Xvfb: the window takes the X input focus
     // itself, so that GTK treats it as the active window as on a desktop.
-    Window.get_window()->focus(GDK_CURRENT_TIME);
+    gdk_window_focus(gtk_widget_get_window(Window.get()), GDK_CURRENT_TIME);
     Settle();
-    Grid.Canvas().grab_focus();
+    gtk_widget_grab_focus(Grid.Canvas());
     Settle();
 }
 
 void GridTestWindow::Settle() {
     for (int round = 0; round < 3; ++round) {
-        while (Gtk::Main::events_pending())
-            Gtk::Main::iteration(false);
+        while (gtk_events_pending())
+            gtk_main_iteration_do(FALSE);
         gdk_window_process_all_updates();
         gdk_flush();
     }
@@ -40,7 +41,7 @@ void GridTestWindow::Settle() {
 GdkEvent *GridTestWindow::NewButtonEvent(GdkEventType type, int x, int y, guint button,
                                          guint state) {
     GdkEvent *event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(Grid.Canvas().get_window()->gobj()));
+    event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(Grid.Canvas())));
     event->button.send_event = TRUE;
     event->button.time = GDK_CURRENT_TIME;
     event->button.x = x;
@@ -64,7 +65,7 @@ void GridTestWindow::Release(int x, int y, guint button, guint state) {
 
 void GridTestWindow::Motion(int x, int y, guint state) {
     GdkEvent *event = gdk_event_new(GDK_MOTION_NOTIFY);
-    event->motion.window = GDK_WINDOW(g_object_ref(Grid.Canvas().get_window()->gobj()));
+    event->motion.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(Grid.Canvas())));
     event->motion.send_event = TRUE;
     event->motion.time = GDK_CURRENT_TIME;
     event->motion.x = x;
@@ -86,7 +87,7 @@ void GridTestWindow::ClickCell(int col, int row, guint state) {
 
 void GridTestWindow::Key(guint keyval, guint state) {
     GdkEvent *event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(Window.get_window()->gobj()));
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(Window.get())));
     event->key.send_event = TRUE;
     event->key.time = GDK_CURRENT_TIME;
     event->key.state = state;
@@ -108,7 +109,7 @@ void GridTestWindow::Type(gunichar character) {
 
 void GridTestWindow::Wheel(GdkScrollDirection direction) {
     GdkEvent *event = gdk_event_new(GDK_SCROLL);
-    event->scroll.window = GDK_WINDOW(g_object_ref(Grid.Canvas().get_window()->gobj()));
+    event->scroll.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(Grid.Canvas())));
     event->scroll.send_event = TRUE;
     event->scroll.time = GDK_CURRENT_TIME;
     event->scroll.x = CellX(1);

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <gtkmm.h>
+#include <gtk/gtk.h>
 
 #include "table/HoldingsTable.h"
 #include "ui/grid/StringGrid.h"
+#include "ui/gtk/OwnedWidget.h"
 
 // Gives the table dataRows data rows whose number column reads 1..n and whose
 // code column reads "c1".."cn", so that row order and cell contents are easy
@@ -32,10 +33,10 @@ class GridTestWindow {
     int CellX(int col) const;
     int CellY(int row) const;
 
-    Gtk::Window Window;
-    Gtk::VBox Box;
+    OwnedWidget Window;
+    OwnedWidget Box;
     TStringGrid Grid;
-    Gtk::Button After;
+    OwnedWidget After;
 
   private:
     GdkEvent *NewButtonEvent(GdkEventType type, int x, int y, guint button, guint state);

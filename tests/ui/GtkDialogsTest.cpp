@@ -6,127 +6,158 @@
 #include <functional>
 
 #include <gtest/gtest.h>
-#include <gtkmm.h>
 
 #include "ui/ExceptionText.h"
+#include "ui/gtk/GFree.h"
+#include "ui/gtk/OwnedWidget.h"
 
 namespace {
 
-Gtk::Dialog *VisibleDialog() {
-    Glib::ListHandle<Gtk::Window *> windows = Gtk::Window::list_toplevels();
-    for (Gtk::Window *window : windows) {
-        auto *dialog = dynamic_cast<Gtk::Dialog *>(window);
-        if (dialog && dialog->get_visible())
-            return dialog;
-    }
-    return nullptr;
+GtkDialog *VisibleDialog() {
+    GList *windows = gtk_window_list_toplevels();
+    GtkDialog *found = nullptr;
+    for (GList *window = windows; window && !found; window = window->next)
+        if (GTK_IS_DIALOG(window->data) && gtk_widget_get_visible(GTK_WIDGET(window->data)))
+            found = GTK_DIALOG(window->data);
+    g_list_free(windows);
+    return found;
 }
+
+using Answer = std::function<void(GtkDialog *)>;
 
 // Runs answer on the dialog as soon as it is shown; answer must respond.
-void AnswerWhenShown(std::function<void(Gtk::Dialog &)> answer) {
-    Glib::signal_timeout().connect(
-        [answer] {
-            Gtk::Dialog *dialog = VisibleDialog();
+void AnswerWhenShown(Answer answer) {
+    g_timeout_add_full(
+        G_PRIORITY_DEFAULT, 10,
+        [](gpointer data) -> gboolean {
+            GtkDialog *dialog = VisibleDialog();
             if (!dialog)
-                return true;
-            answer(*dialog);
-            return false;
+                return TRUE;
+            (*static_cast<Answer *>(data))(dialog);
+            return FALSE;
         },
-        10);
+        new Answer(std::move(answer)), [](gpointer data) { delete static_cast<Answer *>(data); });
 }
 
-std::vector<std::string> ButtonLabels(Gtk::Dialog &dialog) {
+std::vector<GtkButton *> Buttons(GtkDialog *dialog) {
+    std::vector<GtkButton *> buttons;
+    GList *children = gtk_container_get_children(GTK_CONTAINER(gtk_dialog_get_action_area(dialog)));
+    for (GList *child = children; child; child = child->next)
+        if (GTK_IS_BUTTON(child->data))
+            buttons.push_back(GTK_BUTTON(child->data));
+    g_list_free(children);
+    return buttons;
+}
+
+std::vector<std::string> ButtonLabels(GtkDialog *dialog) {
     std::vector<std::string> labels;
-    Glib::ListHandle<Gtk::Widget *> children = dialog.get_action_area()->get_children();
-    for (Gtk::Widget *child : children)
-        if (auto *button = dynamic_cast<Gtk::Button *>(child))
-            labels.push_back(button->get_label());
+    for (GtkButton *button : Buttons(dialog))
+        labels.push_back(gtk_button_get_label(button));
     // The order of the buttons follows the desktop's convention.
     std::sort(labels.begin(), labels.end());
     return labels;
 }
 
-Gtk::Button *ButtonLabelled(Gtk::Dialog &dialog, const std::string &label) {
-    Glib::ListHandle<Gtk::Widget *> children = dialog.get_action_area()->get_children();
-    for (Gtk::Widget *child : children)
-        if (auto *button = dynamic_cast<Gtk::Button *>(child))
-            if (button->get_label() == label)
-                return button;
+GtkButton *ButtonLabelled(GtkDialog *dialog, const std::string &label) {
+    for (GtkButton *button : Buttons(dialog))
+        if (gtk_button_get_label(button) == label)
+            return button;
     return nullptr;
 }
 
-void ExpectPlacedOverOwner(Gtk::Dialog &dialog, Gtk::Window &owner) {
-    EXPECT_TRUE(dialog.get_modal());
-    EXPECT_EQ(dialog.get_transient_for(), &owner);
-    EXPECT_EQ(dialog.property_window_position().get_value(), Gtk::WIN_POS_CENTER);
+std::string Title(GtkDialog *dialog) {
+    const char *title = gtk_window_get_title(GTK_WINDOW(dialog));
+    return title ? title : "";
 }
 
-bool IsDefault(Gtk::Dialog &dialog, int response) {
-    Gtk::Widget *button = dialog.get_widget_for_response(response);
-    return button && button->has_default();
+std::string Text(GtkDialog *dialog) {
+    gchar *text = nullptr;
+    g_object_get(dialog, "text", &text, nullptr);
+    const GFreePtr<gchar> owned(text);
+    return text ? text : "";
+}
+
+GtkMessageType MessageType(GtkDialog *dialog) {
+    GtkMessageType type = GTK_MESSAGE_OTHER;
+    g_object_get(dialog, "message-type", &type, nullptr);
+    return type;
+}
+
+void ExpectPlacedOverOwner(GtkDialog *dialog, GtkWindow *owner) {
+    GtkWindow *window = GTK_WINDOW(dialog);
+    EXPECT_TRUE(gtk_window_get_modal(window));
+    EXPECT_EQ(gtk_window_get_transient_for(window), owner);
+    GtkWindowPosition position = GTK_WIN_POS_NONE;
+    g_object_get(window, "window-position", &position, nullptr);
+    EXPECT_EQ(position, GTK_WIN_POS_CENTER);
+}
+
+bool IsDefault(GtkDialog *dialog, int response) {
+    GtkWidget *button = gtk_dialog_get_widget_for_response(dialog, response);
+    return button && gtk_widget_has_default(button);
 }
 
 class GtkDialogsTest : public testing::Test {
   protected:
-    void SetUp() override { Dialogs.SetOwner(&Owner); }
-    Gtk::Window Owner;
+    void SetUp() override { Dialogs.SetOwner(GTK_WINDOW(Owner.get())); }
+    OwnedWidget Owner{gtk_window_new(GTK_WINDOW_TOPLEVEL)};
     TGtkDialogs Dialogs;
 };
 
 TEST_F(GtkDialogsTest, ConfirmationIsAQuestionWithOkAsDefault) {
-    AnswerWhenShown([this](Gtk::Dialog &dialog) {
-        auto &message = dynamic_cast<Gtk::MessageDialog &>(dialog);
-        EXPECT_EQ(message.get_title(), "Confirmation");
-        EXPECT_EQ(message.property_message_type().get_value(), Gtk::MESSAGE_QUESTION);
-        EXPECT_EQ(message.property_text().get_value(), "選択行を削除しますか？");
+    AnswerWhenShown([this](GtkDialog *dialog) {
+        ASSERT_TRUE(GTK_IS_MESSAGE_DIALOG(dialog));
+        EXPECT_EQ(Title(dialog), "Confirmation");
+        EXPECT_EQ(MessageType(dialog), GTK_MESSAGE_QUESTION);
+        EXPECT_EQ(Text(dialog), "選択行を削除しますか？");
         EXPECT_EQ(ButtonLabels(dialog), (std::vector<std::string>{"gtk-cancel", "gtk-ok"}));
-        EXPECT_TRUE(IsDefault(dialog, Gtk::RESPONSE_OK));
-        ExpectPlacedOverOwner(dialog, Owner);
-        dialog.get_widget_for_response(Gtk::RESPONSE_OK)->activate();
+        EXPECT_TRUE(IsDefault(dialog, GTK_RESPONSE_OK));
+        ExpectPlacedOverOwner(dialog, GTK_WINDOW(Owner.get()));
+        gtk_widget_activate(gtk_dialog_get_widget_for_response(dialog, GTK_RESPONSE_OK));
     });
     EXPECT_TRUE(Dialogs.Confirm("選択行を削除しますか？"));
 }
 
 TEST_F(GtkDialogsTest, ConfirmationIsRefusedByCancelAndByClosing) {
-    for (int response : {int(Gtk::RESPONSE_CANCEL), int(Gtk::RESPONSE_DELETE_EVENT)}) {
+    for (int response : {int(GTK_RESPONSE_CANCEL), int(GTK_RESPONSE_DELETE_EVENT)}) {
         SCOPED_TRACE(response);
-        AnswerWhenShown([response](Gtk::Dialog &dialog) { dialog.response(response); });
+        AnswerWhenShown([response](GtkDialog *dialog) { gtk_dialog_response(dialog, response); });
         EXPECT_FALSE(Dialogs.Confirm("?"));
     }
 }
 
 TEST_F(GtkDialogsTest, DefaultNoConfirmationIsAQuestionWithNoAsDefault) {
     const std::string text = "上書きしますか？";
-    AnswerWhenShown([this, text](Gtk::Dialog &dialog) {
-        auto &message = dynamic_cast<Gtk::MessageDialog &>(dialog);
-        EXPECT_EQ(message.get_title(), "Confirmation");
-        EXPECT_EQ(message.property_message_type().get_value(), Gtk::MESSAGE_QUESTION);
-        EXPECT_EQ(message.property_text().get_value(), text);
+    AnswerWhenShown([this, text](GtkDialog *dialog) {
+        ASSERT_TRUE(GTK_IS_MESSAGE_DIALOG(dialog));
+        EXPECT_EQ(Title(dialog), "Confirmation");
+        EXPECT_EQ(MessageType(dialog), GTK_MESSAGE_QUESTION);
+        EXPECT_EQ(Text(dialog), text);
         EXPECT_EQ(ButtonLabels(dialog), (std::vector<std::string>{"gtk-no", "gtk-yes"}));
-        EXPECT_TRUE(IsDefault(dialog, Gtk::RESPONSE_NO));
-        ExpectPlacedOverOwner(dialog, Owner);
-        dialog.get_widget_for_response(Gtk::RESPONSE_YES)->activate();
+        EXPECT_TRUE(IsDefault(dialog, GTK_RESPONSE_NO));
+        ExpectPlacedOverOwner(dialog, GTK_WINDOW(Owner.get()));
+        gtk_widget_activate(gtk_dialog_get_widget_for_response(dialog, GTK_RESPONSE_YES));
     });
     EXPECT_TRUE(Dialogs.ConfirmDefaultNo(text));
 
-    for (int response : {int(Gtk::RESPONSE_NO), int(Gtk::RESPONSE_DELETE_EVENT)}) {
+    for (int response : {int(GTK_RESPONSE_NO), int(GTK_RESPONSE_DELETE_EVENT)}) {
         SCOPED_TRACE(response);
-        AnswerWhenShown([response](Gtk::Dialog &dialog) { dialog.response(response); });
+        AnswerWhenShown([response](GtkDialog *dialog) { gtk_dialog_response(dialog, response); });
         EXPECT_FALSE(Dialogs.ConfirmDefaultNo(text));
     }
 }
 
 TEST_F(GtkDialogsTest, UnsavedChangesQuestionOffersSaveDontSaveAndCancel) {
     const std::string text = "変更が保存されていません。保存しますか？";
-    AnswerWhenShown([this, text](Gtk::Dialog &dialog) {
-        auto &message = dynamic_cast<Gtk::MessageDialog &>(dialog);
-        EXPECT_EQ(message.property_message_type().get_value(), Gtk::MESSAGE_QUESTION);
-        EXPECT_EQ(message.property_text().get_value(), text);
+    AnswerWhenShown([this, text](GtkDialog *dialog) {
+        ASSERT_TRUE(GTK_IS_MESSAGE_DIALOG(dialog));
+        EXPECT_EQ(MessageType(dialog), GTK_MESSAGE_QUESTION);
+        EXPECT_EQ(Text(dialog), text);
         EXPECT_EQ(ButtonLabels(dialog),
                   (std::vector<std::string>{"キャンセル", "保存", "保存しない"}));
-        EXPECT_TRUE(ButtonLabelled(dialog, "保存")->has_default());
-        ExpectPlacedOverOwner(dialog, Owner);
-        ButtonLabelled(dialog, "保存")->clicked();
+        EXPECT_TRUE(gtk_widget_has_default(GTK_WIDGET(ButtonLabelled(dialog, "保存"))));
+        ExpectPlacedOverOwner(dialog, GTK_WINDOW(Owner.get()));
+        gtk_button_clicked(ButtonLabelled(dialog, "保存"));
     });
     EXPECT_EQ(Dialogs.AskToSaveChanges(text), SaveChangesChoice::Save);
 
@@ -134,28 +165,33 @@ TEST_F(GtkDialogsTest, UnsavedChangesQuestionOffersSaveDontSaveAndCancel) {
         {"保存しない", SaveChangesChoice::DontSave}, {"キャンセル", SaveChangesChoice::Cancel}};
     for (const auto &[label, choice] : buttons) {
         SCOPED_TRACE(label);
-        AnswerWhenShown([label](Gtk::Dialog &dialog) { ButtonLabelled(dialog, label)->clicked(); });
+        AnswerWhenShown(
+            [label](GtkDialog *dialog) { gtk_button_clicked(ButtonLabelled(dialog, label)); });
         EXPECT_EQ(Dialogs.AskToSaveChanges(text), choice);
     }
     // Escape and the window's close button.
-    AnswerWhenShown([](Gtk::Dialog &dialog) { dialog.response(Gtk::RESPONSE_DELETE_EVENT); });
+    AnswerWhenShown(
+        [](GtkDialog *dialog) { gtk_dialog_response(dialog, GTK_RESPONSE_DELETE_EVENT); });
     EXPECT_EQ(Dialogs.AskToSaveChanges(text), SaveChangesChoice::Cancel);
 }
 
 TEST_F(GtkDialogsTest, MessageBoxIsAnInformationWithOneOk) {
     const std::string text = "空白行もしくは数字以外を取り除いてください:<b>60</b>";
-    Owner.set_title("Haruvest");
-    AnswerWhenShown([this, text](Gtk::Dialog &dialog) {
-        auto &message = dynamic_cast<Gtk::MessageDialog &>(dialog);
-        EXPECT_EQ(message.get_title(), "");
-        EXPECT_EQ(message.get_accessible()->get_name(), "Haruvest");
-        EXPECT_EQ(message.property_message_type().get_value(), Gtk::MESSAGE_INFO);
+    gtk_window_set_title(GTK_WINDOW(Owner.get()), "Haruvest");
+    AnswerWhenShown([this, text](GtkDialog *dialog) {
+        ASSERT_TRUE(GTK_IS_MESSAGE_DIALOG(dialog));
+        EXPECT_EQ(Title(dialog), "");
+        EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(GTK_WIDGET(dialog))),
+                     "Haruvest");
+        EXPECT_EQ(MessageType(dialog), GTK_MESSAGE_INFO);
         // Shown as plain text: markup characters stay as they are.
-        EXPECT_FALSE(message.property_use_markup().get_value());
-        EXPECT_EQ(message.property_text().get_value(), text);
+        gboolean markup = TRUE;
+        g_object_get(dialog, "use-markup", &markup, nullptr);
+        EXPECT_FALSE(markup);
+        EXPECT_EQ(Text(dialog), text);
         EXPECT_EQ(ButtonLabels(dialog), (std::vector<std::string>{"gtk-ok"}));
-        ExpectPlacedOverOwner(dialog, Owner);
-        dialog.response(Gtk::RESPONSE_DELETE_EVENT);
+        ExpectPlacedOverOwner(dialog, GTK_WINDOW(Owner.get()));
+        gtk_dialog_response(dialog, GTK_RESPONSE_DELETE_EVENT);
     });
     Dialogs.ShowMessage(text);
 }
@@ -163,48 +199,51 @@ TEST_F(GtkDialogsTest, MessageBoxIsAnInformationWithOneOk) {
 TEST_F(GtkDialogsTest, AMessageQuotingALongCellShowsItsStart) {
     const std::string prefix = "空白行もしくは数字以外を取り除いてください:";
     const std::string text = prefix + std::string(4 << 20, '6');
-    AnswerWhenShown([&](Gtk::Dialog &dialog) {
-        auto &message = dynamic_cast<Gtk::MessageDialog &>(dialog);
-        const Glib::ustring shown = message.property_text().get_value();
-        EXPECT_EQ(shown.size(), 1001u);
-        EXPECT_EQ(shown.raw().substr(0, prefix.size()), prefix);
-        EXPECT_EQ(shown.raw().substr(shown.raw().size() - 4), "6\xE2\x80\xA6");
-        dialog.response(Gtk::RESPONSE_DELETE_EVENT);
+    AnswerWhenShown([&](GtkDialog *dialog) {
+        ASSERT_TRUE(GTK_IS_MESSAGE_DIALOG(dialog));
+        const std::string shown = Text(dialog);
+        EXPECT_EQ(g_utf8_strlen(shown.c_str(), -1), 1001);
+        EXPECT_EQ(shown.substr(0, prefix.size()), prefix);
+        EXPECT_EQ(shown.substr(shown.size() - 4), "6\xE2\x80\xA6");
+        gtk_dialog_response(dialog, GTK_RESPONSE_DELETE_EVENT);
     });
     Dialogs.ShowMessage(text);
 }
 
 TEST_F(GtkDialogsTest, ExceptionDialogOffersAbortAndOk) {
     const std::string text = ExceptionDialogText("Stream write error");
-    AnswerWhenShown([this, text](Gtk::Dialog &dialog) {
-        auto &message = dynamic_cast<Gtk::MessageDialog &>(dialog);
-        EXPECT_EQ(message.get_title(), ExecutableTitle());
-        EXPECT_EQ(message.property_message_type().get_value(), Gtk::MESSAGE_ERROR);
-        EXPECT_EQ(message.property_text().get_value(), text);
+    AnswerWhenShown([this, text](GtkDialog *dialog) {
+        ASSERT_TRUE(GTK_IS_MESSAGE_DIALOG(dialog));
+        EXPECT_EQ(Title(dialog), ExecutableTitle());
+        EXPECT_EQ(MessageType(dialog), GTK_MESSAGE_ERROR);
+        EXPECT_EQ(Text(dialog), text);
         EXPECT_EQ(ButtonLabels(dialog), (std::vector<std::string>{"Abort", "gtk-ok"}));
-        EXPECT_TRUE(IsDefault(dialog, Gtk::RESPONSE_OK));
-        ExpectPlacedOverOwner(dialog, Owner);
-        ButtonLabelled(dialog, "Abort")->clicked();
+        EXPECT_TRUE(IsDefault(dialog, GTK_RESPONSE_OK));
+        ExpectPlacedOverOwner(dialog, GTK_WINDOW(Owner.get()));
+        gtk_button_clicked(ButtonLabelled(dialog, "Abort"));
     });
     EXPECT_EQ(Dialogs.ShowException(text), ExceptionChoice::Abort);
 
-    for (int response : {int(Gtk::RESPONSE_OK), int(Gtk::RESPONSE_DELETE_EVENT)}) {
+    for (int response : {int(GTK_RESPONSE_OK), int(GTK_RESPONSE_DELETE_EVENT)}) {
         SCOPED_TRACE(response);
-        AnswerWhenShown([response](Gtk::Dialog &dialog) { dialog.response(response); });
+        AnswerWhenShown([response](GtkDialog *dialog) { gtk_dialog_response(dialog, response); });
         EXPECT_EQ(Dialogs.ShowException(text), ExceptionChoice::Ok);
     }
 }
 
 TEST_F(GtkDialogsTest, FileChooserOpensOneExistingFile) {
-    AnswerWhenShown([this](Gtk::Dialog &dialog) {
-        auto &chooser = dynamic_cast<Gtk::FileChooserDialog &>(dialog);
-        EXPECT_EQ(chooser.get_title(), "Open existing file");
-        EXPECT_EQ(chooser.Gtk::FileChooser::get_action(), Gtk::FILE_CHOOSER_ACTION_OPEN);
-        EXPECT_FALSE(chooser.get_select_multiple());
-        EXPECT_EQ(chooser.list_filters().size(), 0u);
+    AnswerWhenShown([this](GtkDialog *dialog) {
+        ASSERT_TRUE(GTK_IS_FILE_CHOOSER_DIALOG(dialog));
+        GtkFileChooser *chooser = GTK_FILE_CHOOSER(dialog);
+        EXPECT_EQ(Title(dialog), "Open existing file");
+        EXPECT_EQ(gtk_file_chooser_get_action(chooser), GTK_FILE_CHOOSER_ACTION_OPEN);
+        EXPECT_FALSE(gtk_file_chooser_get_select_multiple(chooser));
+        GSList *filters = gtk_file_chooser_list_filters(chooser);
+        EXPECT_EQ(g_slist_length(filters), 0u);
+        g_slist_free(filters);
         EXPECT_EQ(ButtonLabels(dialog), (std::vector<std::string>{"gtk-cancel", "gtk-open"}));
-        ExpectPlacedOverOwner(dialog, Owner);
-        dialog.response(Gtk::RESPONSE_CANCEL);
+        ExpectPlacedOverOwner(dialog, GTK_WINDOW(Owner.get()));
+        gtk_dialog_response(dialog, GTK_RESPONSE_CANCEL);
     });
     EXPECT_EQ(Dialogs.ChooseFile("", ""), std::nullopt);
 }

@@ -13,14 +13,14 @@
 namespace {
 
 void RunMainLoop() {
-    while (Gtk::Main::events_pending())
-        Gtk::Main::iteration(false);
+    while (gtk_events_pending())
+        gtk_main_iteration_do(FALSE);
 }
 
 class FailureReportTest : public ::testing::Test {
   protected:
     FailureReportTest() {
-        report.signal_failure().connect([this](const std::string &m) { messages.push_back(m); });
+        report.OnFailure([this](const std::string &m) { messages.push_back(m); });
     }
 
     template <typename Failure> void Fail(Failure failure) {
@@ -53,7 +53,7 @@ TEST_F(FailureReportTest, ErrorsWhileOneWaitsAreDropped) {
 }
 
 TEST_F(FailureReportTest, ErrorsWhileOneIsShownAreDropped) {
-    report.signal_failure().connect([this](const std::string &) {
+    report.OnFailure([this](const std::string &) {
         Fail(std::runtime_error("during the dialog"));
         RunMainLoop();
     });
@@ -87,9 +87,9 @@ TEST(GridHandlerFailureTest, AnErrorInAHandlerIsReportedAndTheGridGoesOn) {
     table.SetRowCount(6);
     GridTestWindow window(table);
     std::vector<std::string> failures;
-    window.Grid.signal_failure().connect([&](const std::string &m) { failures.push_back(m); });
+    window.Grid.OnFailure([&](const std::string &m) { failures.push_back(m); });
     // The caption click is reported from within the button's release handler.
-    window.Grid.signal_header_click().connect(
+    window.Grid.HeaderClicks().Add(
         [](bool, int) { throw std::runtime_error("header click failed"); });
     window.ClickCell(3, 0);
     window.Settle();

@@ -45,7 +45,7 @@ const Ending Endings[] = {
     {"RowNumber", [](GridTestWindow &w) { w.ClickCell(0, 5); }},
     {"FocusToButton",
      [](GridTestWindow &w) {
-         w.After.grab_focus();
+         gtk_widget_grab_focus(w.After.get());
          w.Settle();
      }},
     {"CloseEditor", [](GridTestWindow &w) { w.Grid.CloseEditor(); }},
@@ -64,7 +64,7 @@ TEST_F(InputMethodTest, ACompositionInTheEditorIsCommittedWhenEditingEnds) {
         EXPECT_FALSE(window->Grid.IsEditing());
         EXPECT_EQ(table.Cells(2, 3), "oldu3042");
         // Committed once: the next edit starts without it.
-        window->Grid.Canvas().grab_focus();
+        gtk_widget_grab_focus(window->Grid.Canvas());
         window->ClickCell(2, 4);
         window->Key(GDK_x);
         window->Key(GDK_Return);
@@ -77,7 +77,7 @@ TEST_F(InputMethodTest, ACompositionOnTheGridIsCommittedWhenEditingEnds) {
     for (const Ending &ending : Endings) {
         SCOPED_TRACE(ending.Name);
         table.SetCell(2, 3, "old");
-        window->Grid.Canvas().grab_focus();
+        gtk_widget_grab_focus(window->Grid.Canvas());
         window->ClickCell(2, 2);
         window->ClickCell(2, 3);
         ComposeHiragana();
@@ -87,7 +87,7 @@ TEST_F(InputMethodTest, ACompositionOnTheGridIsCommittedWhenEditingEnds) {
         EXPECT_FALSE(window->Grid.IsEditing());
         // Typed on the grid, the composition replaces the cell's text.
         EXPECT_EQ(table.Cells(2, 3), "u3042");
-        window->Grid.Canvas().grab_focus();
+        gtk_widget_grab_focus(window->Grid.Canvas());
         window->ClickCell(2, 4);
         window->Key(GDK_x);
         window->Key(GDK_Return);

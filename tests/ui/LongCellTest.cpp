@@ -57,7 +57,7 @@ TEST(LongCellTest, DrawingALongCellTakesMemoryForWhatShowsOnly) {
     std::unique_ptr<GridTestWindow> window;
     const long growth = PeakGrowthBytes([&] {
         window = std::make_unique<GridTestWindow>(table);
-        window->Grid.Canvas().queue_draw();
+        gtk_widget_queue_draw(window->Grid.Canvas());
         window->Settle();
     });
     EXPECT_LT(growth, static_cast<long>(size / 2));

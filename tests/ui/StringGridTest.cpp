@@ -211,7 +211,7 @@ TEST_F(StringGridTest, EscapeGivesBackTheTextFromBeforeTheEditing) {
     window->Key(GDK_Escape);
     EXPECT_FALSE(window->Grid.IsEditing());
     EXPECT_EQ(table.Cells(2, 3), "before");
-    EXPECT_TRUE(window->Grid.Canvas().is_focus());
+    EXPECT_TRUE(gtk_widget_is_focus(window->Grid.Canvas()));
 }
 
 TEST_F(StringGridTest, LeavingTheCellKeepsTheTypedText) {
@@ -272,7 +272,7 @@ TEST_F(StringGridTest, TabLeavesTheGrid) {
     Show(5);
     window->ClickCell(2, 3);
     window->Key(GDK_Tab);
-    EXPECT_TRUE(window->After.is_focus());
+    EXPECT_TRUE(gtk_widget_is_focus(window->After.get()));
     EXPECT_EQ(table.RowCount(), 6);
 }
 
@@ -283,7 +283,7 @@ TEST_F(StringGridTest, TabWhileEditingKeepsTheTextAndLeavesTheGrid) {
     window->Key(GDK_Tab);
     EXPECT_FALSE(window->Grid.IsEditing());
     EXPECT_EQ(table.Cells(2, 3), "q");
-    EXPECT_TRUE(window->After.is_focus());
+    EXPECT_TRUE(gtk_widget_is_focus(window->After.get()));
 }
 
 TEST_F(StringGridTest, MovingPastTheLastRowAddsNoRow) {
@@ -338,9 +338,9 @@ TEST_P(HeaderClickTest, ReportsOnlyCompleteLeftClicksAndLeavesTheSelection) {
     Show(5);
     window->ClickCell(4, 2);
     window->ClickCell(4, 3, GDK_SHIFT_MASK);
-    window->After.grab_focus();
+    gtk_widget_grab_focus(window->After.get());
     std::vector<std::pair<bool, int>> reports;
-    window->Grid.signal_header_click().connect(
+    window->Grid.HeaderClicks().Add(
         [&](bool isColumn, int index) { reports.emplace_back(isColumn, index); });
 
     const auto [pressCol, pressRow] = gesture.PressCell;
@@ -356,7 +356,7 @@ TEST_P(HeaderClickTest, ReportsOnlyCompleteLeftClicksAndLeavesTheSelection) {
     EXPECT_EQ(table.Row(), 3);
     EXPECT_EQ(table.Selection(), (GridRect{1, 2, 8, 3}));
     if (gesture.Button == 1) {
-        EXPECT_TRUE(window->Grid.Canvas().is_focus());
+        EXPECT_TRUE(gtk_widget_is_focus(window->Grid.Canvas()));
     }
 }
 
@@ -376,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StringGridTest, ADraggedRowReportsNoHeaderClick) {
     Show(5);
     int reports = 0;
-    window->Grid.signal_header_click().connect([&](bool, int) { ++reports; });
+    window->Grid.HeaderClicks().Add([&](bool, int) { ++reports; });
     const int x = window->CellX(0);
     const int y = window->CellY(2);
     window->Press(x, y);
@@ -413,7 +413,7 @@ TEST_F(StringGridTest, DraggingARowDownPutsItBelowTheRowUnderThePointer) {
 TEST_F(StringGridTest, MovesOfThreePixelsOrLessAreAClickNotADrag) {
     Show(5);
     std::vector<int> reported;
-    window->Grid.signal_header_click().connect([&](bool, int row) { reported.push_back(row); });
+    window->Grid.HeaderClicks().Add([&](bool, int row) { reported.push_back(row); });
     const int x = window->CellX(0);
     const int y = window->Grid.Geometry().RowTop(2) + 4;
     window->Press(x, y);
@@ -503,14 +503,18 @@ TEST_F(StringGridTest, TheEditorLiesOverItsCellAndFollowsTheScroll) {
     ASSERT_TRUE(window->Grid.IsEditing());
     const GridGeometry &geometry = window->Grid.Geometry();
     const auto entryAllocation = [&] {
-        Gtk::Container &canvas = dynamic_cast<Gtk::Container &>(window->Grid.Canvas());
-        std::vector<Gtk::Widget *> children = canvas.get_children();
-        return children.at(0)->get_allocation();
+        GList *children = gtk_container_get_children(GTK_CONTAINER(window->Grid.Canvas()));
+        EXPECT_EQ(g_list_length(children), 1u);
+        GtkAllocation allocation{};
+        if (children)
+            gtk_widget_get_allocation(GTK_WIDGET(children->data), &allocation);
+        g_list_free(children);
+        return allocation;
     };
-    EXPECT_EQ(entryAllocation().get_x(), geometry.ColLeft(3));
-    EXPECT_EQ(entryAllocation().get_y(), geometry.RowTop(200));
+    EXPECT_EQ(entryAllocation().x, geometry.ColLeft(3));
+    EXPECT_EQ(entryAllocation().y, geometry.RowTop(200));
     window->Wheel(GDK_SCROLL_UP);
-    EXPECT_EQ(entryAllocation().get_y(), geometry.RowTop(200));
+    EXPECT_EQ(entryAllocation().y, geometry.RowTop(200));
 }
 
 TEST_F(StringGridTest, AMillionRowTableDrawsScrollsAndSelects) {

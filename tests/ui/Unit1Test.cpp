@@ -16,6 +16,8 @@
 #include "FakeDialogs.h"
 #include "HeldLock.h"
 #include "TableRows.h"
+#include "ui/gtk/GFree.h"
+#include "ui/gtk/Signal.h"
 
 namespace fs = std::filesystem;
 
@@ -40,8 +42,8 @@ const char *const DialogLines =
     "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
 
 void ProcessEvents() {
-    while (Gtk::Main::events_pending())
-        Gtk::Main::iteration(false);
+    while (gtk_events_pending())
+        gtk_main_iteration_do(FALSE);
 }
 
 // Waits for the X server to carry out a request, such as a resize, whose
@@ -50,8 +52,8 @@ template <typename Predicate> bool WaitUntil(Predicate done) {
     const gint64 end = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
     while (!done() && g_get_monotonic_time() < end) {
         gdk_flush();
-        if (Gtk::Main::events_pending())
-            Gtk::Main::iteration(false);
+        if (gtk_events_pending())
+            gtk_main_iteration_do(FALSE);
         else
             g_usleep(1000);
     }
@@ -84,6 +86,20 @@ std::string BrokerLine(const std::string &code, const std::string &name, const s
     return line + "\n";
 }
 
+GtkAllocation Allocation(GtkWidget *widget) {
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget, &allocation);
+    return allocation;
+}
+
+void Show(TForm1 &form) {
+    gtk_widget_show(GTK_WIDGET(form.Window()));
+}
+
+void Click(const OwnedWidget &button) {
+    gtk_button_clicked(GTK_BUTTON(button.get()));
+}
+
 class Unit1Test : public testing::Test {
   protected:
     void SetUp() override {
@@ -104,14 +120,15 @@ class Unit1Test : public testing::Test {
 
     // Delivers a close request as the window manager's close button does.
     bool RequestClose() {
-        Form->show();
+        Show(*Form);
         ProcessEvents();
+        GtkWidget *window = GTK_WIDGET(Form->Window());
         GdkEvent *event = gdk_event_new(GDK_DELETE);
-        event->any.window = static_cast<GdkWindow *>(g_object_ref(Form->get_window()->gobj()));
+        event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
         gtk_main_do_event(event);
         gdk_event_free(event);
         ProcessEvents();
-        return !Form->get_visible();
+        return !gtk_widget_get_visible(window);
     }
 
     fs::path Directory;
@@ -122,24 +139,24 @@ class Unit1Test : public testing::Test {
 
 TEST_F(Unit1Test, LaysOutTheWindowAtNinetySixDpi) {
     TForm1 &form = Create();
-    form.show();
+    Show(form);
     ProcessEvents();
-    EXPECT_EQ(form.get_title(), "Haruvest");
+    EXPECT_STREQ(gtk_window_get_title(form.Window()), "Haruvest");
     int width = 0;
     int height = 0;
-    form.get_size(width, height);
+    gtk_window_get_size(form.Window(), &width, &height);
     EXPECT_EQ(width, 691);
     EXPECT_EQ(height, 582);
-    EXPECT_EQ(form.Panel1.get_allocation().get_height(), 50);
-    EXPECT_EQ(form.Panel2.get_allocation().get_height(), 50);
-    EXPECT_EQ(form.Panel2.get_allocation().get_y(), 582 - 50);
-    EXPECT_EQ(form.StringGrid1.get_allocation().get_y(), 50);
-    EXPECT_EQ(form.StringGrid1.get_allocation().get_height(), 582 - 100);
+    EXPECT_EQ(Allocation(form.Panel1.Widget()).height, 50);
+    EXPECT_EQ(Allocation(form.Panel2.Widget()).height, 50);
+    EXPECT_EQ(Allocation(form.Panel2.Widget()).y, 582 - 50);
+    EXPECT_EQ(Allocation(form.StringGrid1.Widget()).y, 50);
+    EXPECT_EQ(Allocation(form.StringGrid1.Widget()).height, 582 - 100);
     EXPECT_EQ(form.Panel1.Caption(), "");
     EXPECT_EQ(form.Panel2.Caption(), "合計");
 
     struct Expected {
-        Gtk::Button *button;
+        const OwnedWidget *button;
         const char *text;
         const char *hint;
         const char *description; // what a screen reader says of it
@@ -154,30 +171,32 @@ TEST_F(Unit1Test, LaysOutTheWindowAtNinetySixDpi) {
     };
     for (const auto &b : buttons) {
         SCOPED_TRACE(b.text);
-        EXPECT_EQ(b.button->get_label(), b.text);
-        EXPECT_EQ(b.button->get_tooltip_text(), b.hint);
-        EXPECT_EQ(b.button->get_accessible()->get_description(), b.description);
-        const Gtk::Allocation place = b.button->get_allocation();
-        EXPECT_EQ(place.get_x(), b.left);
-        EXPECT_EQ(place.get_y(), 8);
-        EXPECT_EQ(place.get_width(), 75);
-        EXPECT_EQ(place.get_height(), 35);
+        GtkWidget *button = b.button->get();
+        EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(button)), b.text);
+        const GFreePtr<char> tooltip(gtk_widget_get_tooltip_text(button));
+        EXPECT_EQ(std::string(tooltip ? tooltip.get() : ""), b.hint);
+        EXPECT_STREQ(atk_object_get_description(gtk_widget_get_accessible(button)), b.description);
+        const GtkAllocation place = Allocation(button);
+        EXPECT_EQ(place.x, b.left);
+        EXPECT_EQ(place.y, 8);
+        EXPECT_EQ(place.width, 75);
+        EXPECT_EQ(place.height, 35);
     }
     // Default column width 64 at 96 dpi, before any autosize.
     EXPECT_EQ(form.Table().ColWidths(3), 64);
-    EXPECT_EQ(Dialogs.Owner, &form);
+    EXPECT_EQ(Dialogs.Owner, form.Window());
 }
 
 TEST_F(Unit1Test, ResizingGivesAllTheNewSpaceToTheGrid) {
     TForm1 &form = Create();
-    form.show();
+    Show(form);
     ProcessEvents();
-    form.resize(900, 800);
-    ASSERT_TRUE(WaitUntil([&] { return form.Panel2.get_allocation().get_width() == 900; }));
-    EXPECT_EQ(form.Panel1.get_allocation().get_height(), 50);
-    EXPECT_EQ(form.Panel2.get_allocation().get_height(), 50);
-    EXPECT_EQ(form.StringGrid1.get_allocation().get_height(), 800 - 100);
-    EXPECT_EQ(form.Panel2.get_allocation().get_width(), 900);
+    gtk_window_resize(form.Window(), 900, 800);
+    ASSERT_TRUE(WaitUntil([&] { return Allocation(form.Panel2.Widget()).width == 900; }));
+    EXPECT_EQ(Allocation(form.Panel1.Widget()).height, 50);
+    EXPECT_EQ(Allocation(form.Panel2.Widget()).height, 50);
+    EXPECT_EQ(Allocation(form.StringGrid1.Widget()).height, 800 - 100);
+    EXPECT_EQ(Allocation(form.Panel2.Widget()).width, 900);
 }
 
 TEST_F(Unit1Test, StartsWithCaptionsWhenThereIsNoHoldingsFile) {
@@ -210,16 +229,16 @@ TEST_F(Unit1Test, AnErrorDuringCreationIsShownAndTheWindowStillOpens) {
     EXPECT_EQ(Dialogs.Exceptions[0], std::string("FixedRows can't be > RowCount.") + DialogLines);
     EXPECT_EQ(form.Table().RowCount(), 5);
     EXPECT_EQ(form.Table().Cells(1, 0), "");
-    form.show();
+    Show(form);
     ProcessEvents();
-    EXPECT_TRUE(form.get_visible());
+    EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(form.Window())));
     // The positions were read before the failing load.
     EXPECT_EQ(form.State().Columns.CodeCol, 4);
 }
 
 TEST_F(Unit1Test, SaveWritesTheTableBesideTheProgram) {
     TForm1 &form = Create();
-    form.SaveBtn.clicked();
+    Click(form.SaveBtn);
     EXPECT_TRUE(Dialogs.Exceptions.empty());
     EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), NewTableFile);
 }
@@ -230,13 +249,13 @@ TEST_F(Unit1Test, AFailedSaveIsShownAndTheProgramGoesOn) {
     fs::create_directory(Directory / "Dorvanta.csv");
     TForm1 &form = Create();
     EXPECT_EQ(form.Table().Cells(1, 0), "銘柄No");
-    form.SaveBtn.clicked();
+    Click(form.SaveBtn);
     ASSERT_EQ(Dialogs.Exceptions.size(), 1u);
     EXPECT_EQ(Dialogs.Exceptions[0], "Unable to create file \"" +
                                          (Directory / "Dorvanta.csv").string() +
                                          "\": Is a directory." + DialogLines);
     EXPECT_EQ(Aborts, 0);
-    form.AddBtn.clicked();
+    Click(form.AddBtn);
     EXPECT_EQ(form.Table().RowCount(), 6);
 }
 
@@ -244,7 +263,7 @@ TEST_F(Unit1Test, AbortInTheExceptionDialogEndsTheProgram) {
     fs::create_directory(Directory / "Dorvanta.csv");
     TForm1 &form = Create();
     Dialogs.ExceptionAnswer = ExceptionChoice::Abort;
-    form.SaveBtn.clicked();
+    Click(form.SaveBtn);
     EXPECT_EQ(Aborts, 1);
 }
 
@@ -276,7 +295,7 @@ TEST_F(Unit1Test, AddInsertsAsManyRowsAsAreSelected) {
     TForm1 &form = Create();
     form.Table().MoveTo(1, 2, false);
     form.Table().MoveTo(1, 3, true);
-    form.AddBtn.clicked();
+    Click(form.AddBtn);
     EXPECT_EQ(form.Table().RowCount(), 7);
     EXPECT_EQ(form.Table().Cells(0, 6), "6");
     EXPECT_EQ(form.Table().Selection(), (GridRect{1, 3, 1, 3}));
@@ -290,13 +309,13 @@ TEST_F(Unit1Test, DeleteAsksFirstAndDeletesOnlyWhenConfirmed) {
     form.Table().MoveTo(1, 1, false);
 
     Dialogs.ConfirmAnswer = false;
-    form.DelBtn.clicked();
+    Click(form.DelBtn);
     EXPECT_EQ(form.Table().RowCount(), 5);
     EXPECT_EQ(form.Table().Cells(2, 1), "first");
     EXPECT_EQ(form.Table().Cells(0, 1), "");
 
     Dialogs.ConfirmAnswer = true;
-    form.DelBtn.clicked();
+    Click(form.DelBtn);
     EXPECT_EQ(form.Table().RowCount(), 4);
     EXPECT_EQ(form.Table().Cells(2, 1), "second");
     EXPECT_EQ(form.Table().Cells(0, 1), "1");
@@ -310,11 +329,11 @@ TEST_F(Unit1Test, ACaptionClickSortsAndRenumbersANumberCellClickDoesNothing) {
     for (int row = 1; row <= 4; ++row)
         form.Table().SetCell(3, row, shares[row - 1]);
 
-    form.StringGrid1.signal_header_click().emit(false, 3);
+    form.StringGrid1.HeaderClicks().Call(false, 3);
     EXPECT_EQ(form.Table().Cells(3, 1), "100");
     EXPECT_EQ(form.Table().Cells(0, 1), "");
 
-    form.StringGrid1.signal_header_click().emit(true, 3);
+    form.StringGrid1.HeaderClicks().Call(true, 3);
     const char *sorted[] = {"2000", "100", "50", "7"};
     for (int row = 1; row <= 4; ++row) {
         EXPECT_EQ(form.Table().Cells(3, row), sorted[row - 1]);
@@ -327,11 +346,12 @@ TEST_F(Unit1Test, CalculateShowsTheTotalOnTheBottomLine) {
     form.Table().SetRowCount(3);
     SetRow(form.Table(), 1, {"1", "1234", "見本", "100", "2,500", "60", "", "", ""});
     SetRow(form.Table(), 2, {"2", "5678", "例", "200", "1,234", " 35.5 ", "", "", ""});
-    form.CalcBtn.clicked();
+    Click(form.CalcBtn);
     EXPECT_TRUE(Dialogs.Messages.empty());
     EXPECT_TRUE(Dialogs.Exceptions.empty());
     EXPECT_EQ(form.Panel2.Caption(), "合計配当金額 = 13,100");
-    EXPECT_EQ(form.Panel2.get_accessible()->get_name(), "合計配当金額 = 13,100");
+    EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(form.Panel2.Widget())),
+                 "合計配当金額 = 13,100");
     EXPECT_EQ(form.Table().Rows(2),
               (TableRow{"2", "5678", "例", "200", "1,234", "35.5", "7100", "2.88", "54.2"}));
 }
@@ -340,7 +360,7 @@ TEST_F(Unit1Test, ACalculationThatStopsShowsItsOwnMessageAndKeepsTheTotalLine) {
     TForm1 &form = Create();
     form.Table().SetRowCount(3);
     SetRow(form.Table(), 1, {"1", "1234", "見本", "1,000", "2,500", "60", "", "", ""});
-    form.CalcBtn.clicked();
+    Click(form.CalcBtn);
     EXPECT_TRUE(Dialogs.Exceptions.empty());
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0], "空白行もしくは数字以外を取り除いてください:60");
@@ -351,7 +371,7 @@ TEST_F(Unit1Test, ImportCancelledOnlyFitsTheColumns) {
     TForm1 &form = Create();
     form.Table().SetCell(2, 1, "残る");
     Dialogs.ChosenFile.reset();
-    form.ImportBtn.clicked();
+    Click(form.ImportBtn);
     EXPECT_EQ(form.Table().Cells(2, 1), "残る");
     EXPECT_EQ(form.Table().ColWidths(8), 64 + 10);
     EXPECT_TRUE(Dialogs.Exceptions.empty());
@@ -367,7 +387,7 @@ TEST_F(Unit1Test, ImportReadsTheChosenFileThroughItsLinks) {
     fs::create_symlink(Directory / "exports" / "holdings.csv", Directory / "link.csv");
     TForm1 &form = Create();
     Dialogs.ChosenFile = (Directory / "link.csv").string();
-    form.ImportBtn.clicked();
+    Click(form.ImportBtn);
     EXPECT_TRUE(Dialogs.Exceptions.empty());
     ASSERT_EQ(form.Table().RowCount(), 3);
     EXPECT_EQ(form.Table().Rows(1),
@@ -382,7 +402,7 @@ TEST_F(Unit1Test, ImportReadsTheChosenFileThroughItsLinks) {
 
     // The next run opens where the last file was, with it selected.
     Dialogs.ChosenFile.reset();
-    form.ImportBtn.clicked();
+    Click(form.ImportBtn);
     ASSERT_EQ(Dialogs.ChooserRuns.size(), 2u);
     EXPECT_EQ(Dialogs.ChooserRuns[1].first, form.OpenDialog1.InitialDir);
     EXPECT_EQ(Dialogs.ChooserRuns[1].second, resolved);
@@ -400,7 +420,7 @@ TEST_F(Unit1Test, AFailedImportIsShownAndLeavesTheTableAndTheWidthsAlone) {
     form.Table().MoveTo(4, 2, false);
     form.Table().MoveTo(4, 4, true);
     Dialogs.ChosenFile = (Directory / "short.csv").string();
-    form.ImportBtn.clicked();
+    Click(form.ImportBtn);
     ASSERT_EQ(Dialogs.Exceptions.size(), 1u);
     EXPECT_EQ(Dialogs.Exceptions[0], std::string("List index (10) out of bounds.") + DialogLines);
     EXPECT_EQ(form.Table().RowCount(), 5);
@@ -423,20 +443,20 @@ TEST_F(Unit1Test, ASaveOverAHoldingsFileThatWasNotLoadedAsksFirst) {
     ASSERT_EQ(Dialogs.Exceptions.size(), 1u);
 
     Dialogs.DefaultNoAnswer = false;
-    Form->SaveBtn.clicked();
+    Click(Form->SaveBtn);
     ASSERT_EQ(Dialogs.DefaultNoConfirmations.size(), 1u);
     EXPECT_EQ(Dialogs.DefaultNoConfirmations[0], OverwriteQuestion);
     EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), holdings);
 
     Dialogs.DefaultNoAnswer = true;
-    Form->SaveBtn.clicked();
+    Click(Form->SaveBtn);
     EXPECT_EQ(Dialogs.DefaultNoConfirmations.size(), 2u);
     EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"),
               ",,,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n");
 
     // The file is now the table's own.
     Form->Table().SetCell(2, 1, "後");
-    Form->SaveBtn.clicked();
+    Click(Form->SaveBtn);
     EXPECT_EQ(Dialogs.DefaultNoConfirmations.size(), 2u);
     EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"),
               ",,,,,,,,\n,,後,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n");
@@ -446,11 +466,11 @@ TEST_F(Unit1Test, ASaveOverAHoldingsFileThatWasNotLoadedAsksFirst) {
 TEST_F(Unit1Test, ASaveOverAnEmptyOrLoadedFileAsksNothing) {
     WriteFile(Directory / "Dorvanta.csv", "");
     Create();
-    Form->SaveBtn.clicked();
+    Click(Form->SaveBtn);
     Form.reset();
     WriteFile(Directory / "Dorvanta.csv", ",銘柄No\n");
     Create();
-    Form->SaveBtn.clicked();
+    Click(Form->SaveBtn);
     EXPECT_TRUE(Dialogs.DefaultNoConfirmations.empty());
     EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), ",銘柄No,,,,,,,\n");
 }
@@ -504,8 +524,8 @@ TEST_F(Unit1Test, ACloseAfterAnEditUndoneByHandAsksNothing) {
 
 TEST_F(Unit1Test, ACloseAfterASaveAsksNothing) {
     TForm1 &form = Create();
-    form.AddBtn.clicked();
-    form.SaveBtn.clicked();
+    Click(form.AddBtn);
+    Click(form.SaveBtn);
     EXPECT_TRUE(RequestClose());
     EXPECT_TRUE(Dialogs.SaveChangesQuestions.empty());
 }
@@ -563,18 +583,18 @@ TEST_F(Unit1Test, ASaveOverAFileChangedElsewhereAsksFirst) {
     fs::rename(Directory / "Dorvanta.csv.new", Directory / "Dorvanta.csv");
 
     Dialogs.DefaultNoAnswer = false;
-    form.SaveBtn.clicked();
+    Click(form.SaveBtn);
     ASSERT_EQ(Dialogs.DefaultNoConfirmations.size(), 1u);
     EXPECT_EQ(Dialogs.DefaultNoConfirmations[0], ChangedElsewhereQuestion);
     EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), theirs);
 
     Dialogs.DefaultNoAnswer = true;
-    form.SaveBtn.clicked();
+    Click(form.SaveBtn);
     EXPECT_EQ(Dialogs.DefaultNoConfirmations.size(), 2u);
     EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), ",銘柄No,,,,,,,\n1,mine,,,,,,,\n");
 
     // Overwritten, the file is this window's again.
-    form.SaveBtn.clicked();
+    Click(form.SaveBtn);
     EXPECT_EQ(Dialogs.DefaultNoConfirmations.size(), 2u);
     EXPECT_TRUE(Dialogs.Exceptions.empty());
 }
@@ -604,16 +624,16 @@ TEST_F(Unit1Test, ASaveOverAFileDeletedElsewhereSimplyWrites) {
     WriteFile(Directory / "Dorvanta.csv", ",銘柄No\n");
     TForm1 &form = Create();
     fs::remove(Directory / "Dorvanta.csv");
-    form.SaveBtn.clicked();
+    Click(form.SaveBtn);
     EXPECT_TRUE(Dialogs.DefaultNoConfirmations.empty());
     EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), ",銘柄No,,,,,,,\n");
 }
 
 // A left click on the grid's canvas, delivered as the X server would.
-void ClickCanvas(Gtk::Widget &canvas, int x, int y) {
+void ClickCanvas(GtkWidget *canvas, int x, int y) {
     for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
         GdkEvent *event = gdk_event_new(type);
-        event->button.window = GDK_WINDOW(g_object_ref(canvas.get_window()->gobj()));
+        event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(canvas)));
         event->button.send_event = TRUE;
         event->button.time = GDK_CURRENT_TIME;
         event->button.x = x;
@@ -628,9 +648,9 @@ void ClickCanvas(Gtk::Widget &canvas, int x, int y) {
 
 TEST_F(Unit1Test, AnErrorLeavingAGridHandlerIsShownAndTheWindowGoesOn) {
     TForm1 &form = Create();
-    form.show();
+    Show(form);
     ProcessEvents();
-    form.StringGrid1.signal_header_click().connect(
+    form.StringGrid1.HeaderClicks().Add(
         [](bool, int) { throw std::runtime_error("Caption click failed"); });
     const GridGeometry &geometry = form.StringGrid1.Geometry();
     ClickCanvas(form.StringGrid1.Canvas(), geometry.ColLeft(3) + 5, geometry.RowHeight() / 2);
@@ -638,24 +658,28 @@ TEST_F(Unit1Test, AnErrorLeavingAGridHandlerIsShownAndTheWindowGoesOn) {
     ProcessEvents();
     EXPECT_EQ(Dialogs.Exceptions,
               std::vector<std::string>{std::string("Caption click failed.") + DialogLines});
-    form.AddBtn.clicked();
+    Click(form.AddBtn);
     EXPECT_EQ(form.Table().RowCount(), 6);
 }
 
 TEST_F(Unit1Test, AnErrorLeavingAnyOtherHandlerIsShownAndAbortEndsTheProgram) {
     TForm1 &form = Create();
-    form.show();
+    Show(form);
     ProcessEvents();
     // Connected after the window's own handler, which has run by then.
-    form.AddBtn.signal_clicked().connect([] { throw std::runtime_error("Add failed"); });
-    form.AddBtn.clicked();
+    struct FailingHandler {
+        void OnClicked() { throw std::runtime_error("Add failed"); }
+    } failing;
+    const SignalConnection failure =
+        ConnectSignal<&FailingHandler::OnClicked>(form.AddBtn.get(), "clicked", &failing);
+    Click(form.AddBtn);
     ProcessEvents();
     EXPECT_EQ(Dialogs.Exceptions,
               std::vector<std::string>{std::string("Add failed.") + DialogLines});
     EXPECT_EQ(form.Table().RowCount(), 6);
     EXPECT_EQ(Aborts, 0);
     Dialogs.ExceptionAnswer = ExceptionChoice::Abort;
-    form.AddBtn.clicked();
+    Click(form.AddBtn);
     ProcessEvents();
     EXPECT_EQ(Dialogs.Exceptions.size(), 2u);
     EXPECT_EQ(Aborts, 1);

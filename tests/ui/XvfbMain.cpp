@@ -8,7 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <gtkmm.h>
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -48,6 +48,6 @@ int main(int argc, char **argv) {
     // The plain input method turns every key into its character at once,
     // whatever input method the desktop would pick.
     setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
-    Gtk::Main kit(argc, argv);
+    gtk_init(&argc, &argv);
     return RUN_ALL_TESTS();
 }

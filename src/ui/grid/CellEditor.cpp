@@ -3,19 +3,16 @@
 #include <utility>
 
 #include "text/DisplayText.h"
+#include "ui/gtk/Signal.h"
 
 CellEditor::CellEditor(HoldingsTable &table, FailureReport &failures)
-    : table_(table), failures_(failures) {
-    entry_.set_has_frame(false);
-    entry_.set_no_show_all(true);
-    changed_ = entry_.signal_changed().connect(sigc::mem_fun(*this, &CellEditor::WriteCell));
-    g_signal_connect(entry_.gobj(), "preedit-changed", G_CALLBACK(&CellEditor::OnPreeditChanged),
-                     this);
-}
-
-CellEditor::~CellEditor() {
-    g_signal_handlers_disconnect_by_data(entry_.gobj(), this);
-    changed_.disconnect();
+    : table_(table), failures_(failures), entry_(gtk_entry_new()) {
+    gtk_entry_set_has_frame(GTK_ENTRY(entry_.get()), FALSE);
+    gtk_widget_set_no_show_all(entry_.get(), TRUE);
+    changed_ = ConnectSignal<&CellEditor::WriteCell>(entry_.get(), "changed", this,
+                                                     SignalStage::AfterClass);
+    preeditChanged_ =
+        ConnectSignal<&CellEditor::OnPreeditChanged>(entry_.get(), "preedit-changed", this);
 }
 
 bool CellEditor::CanHold(std::string_view text) {
@@ -27,21 +24,21 @@ bool CellEditor::CanHold(std::string_view text) {
 void CellEditor::Show(CellPos cell, const std::string &shown) {
     cell_ = cell;
     // Filling the entry is not an edit: the cell's own bytes must survive it.
-    changed_.block();
-    entry_.set_text(shown);
-    changed_.unblock();
+    changed_.Block();
+    gtk_entry_set_text(GTK_ENTRY(entry_.get()), shown.c_str());
+    changed_.Unblock();
     open_ = true;
-    entry_.show();
-    entry_.grab_focus();
+    gtk_widget_show(entry_.get());
+    gtk_widget_grab_focus(entry_.get());
 }
 
 void CellEditor::Open(CellPos cell, EditStart start) {
     original_ = table_.Cells(cell.Col, cell.Row);
     Show(cell, DisplayableUtf8(original_));
     if (start == EditStart::SelectAll)
-        entry_.select_region(0, -1);
+        gtk_editable_select_region(GTK_EDITABLE(entry_.get()), 0, -1);
     else
-        entry_.set_position(-1);
+        gtk_editable_set_position(GTK_EDITABLE(entry_.get()), -1);
 }
 
 void CellEditor::OpenEmpty(CellPos cell) {
@@ -51,7 +48,7 @@ void CellEditor::OpenEmpty(CellPos cell) {
 }
 
 void CellEditor::Insert(const std::string &text) {
-    GtkEditable *editable = GTK_EDITABLE(entry_.gobj());
+    GtkEditable *editable = GTK_EDITABLE(entry_.get());
     gtk_editable_delete_selection(editable);
     gint position = gtk_editable_get_position(editable);
     gtk_editable_insert_text(editable, text.data(), static_cast<gint>(text.size()), &position);
@@ -63,7 +60,7 @@ void CellEditor::Close() {
     if (!open_ || closing_)
         return;
     closing_ = true;
-    entry_.hide();
+    gtk_widget_hide(entry_.get());
     CommitLeftComposition();
     closing_ = false;
     open_ = false;
@@ -85,13 +82,13 @@ void CellEditor::CommitLeftComposition() {
         return;
     const std::string text = composition_;
     // Reset first, so that the input method does not commit it again later.
-    gtk_entry_reset_im_context(entry_.gobj());
+    gtk_entry_reset_im_context(GTK_ENTRY(entry_.get()));
     composition_.clear();
     Insert(text);
 }
 
-void CellEditor::OnPreeditChanged(GtkEntry *, gchar *preedit, gpointer self) {
-    static_cast<CellEditor *>(self)->composition_ = preedit ? preedit : "";
+void CellEditor::OnPreeditChanged(gchar *preedit) {
+    composition_ = preedit ? preedit : "";
 }
 
 void CellEditor::WriteCell() {
@@ -100,7 +97,7 @@ void CellEditor::WriteCell() {
     if (!open_ || cell_.Row >= table_.RowCount())
         return;
     try {
-        table_.SetCell(cell_.Col, cell_.Row, entry_.get_text().raw());
+        table_.SetCell(cell_.Col, cell_.Row, gtk_entry_get_text(GTK_ENTRY(entry_.get())));
     } catch (...) {
         failures_.ReportCurrentError();
     }

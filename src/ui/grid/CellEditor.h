@@ -3,11 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include <gtkmm.h>
+#include <gtk/gtk.h>
 
 #include "table/HoldingsTable.h"
 #include "ui/grid/FailureReport.h"
 #include "ui/grid/GridGeometry.h"
+#include "ui/gtk/OwnedWidget.h"
+#include "ui/gtk/SignalConnection.h"
 
 enum class EditStart { SelectAll, CaretAtEnd };
 
@@ -18,7 +20,6 @@ class CellEditor {
   public:
     // An error while writing a change into the cell goes to failures.
     CellEditor(HoldingsTable &table, FailureReport &failures);
-    ~CellEditor();
     CellEditor(const CellEditor &) = delete;
     CellEditor &operator=(const CellEditor &) = delete;
 
@@ -27,7 +28,7 @@ class CellEditor {
     // editing such a text would cut the cell.
     static bool CanHold(std::string_view text);
 
-    Gtk::Entry &Widget() { return entry_; }
+    GtkWidget *Widget() const { return entry_.get(); }
     bool IsOpen() const { return open_; }
     // Whether the entry's input method shows a composition not yet committed.
     bool IsComposing() const { return !composition_.empty(); }
@@ -53,11 +54,11 @@ class CellEditor {
     // What the entry's input method still shows once the entry has lost the
     // focus goes into the cell as if committed.
     void CommitLeftComposition();
-    static void OnPreeditChanged(GtkEntry *entry, gchar *preedit, gpointer self);
+    void OnPreeditChanged(gchar *preedit);
 
     HoldingsTable &table_;
     FailureReport &failures_;
-    Gtk::Entry entry_;
+    OwnedWidget entry_;
     CellPos cell_;
     std::string original_;
     bool open_ = false;
@@ -65,5 +66,6 @@ class CellEditor {
     // focus-out, and what it commits belongs to the cell.
     bool closing_ = false;
     std::string composition_;
-    sigc::connection changed_;
+    SignalConnection changed_;
+    SignalConnection preeditChanged_;
 };

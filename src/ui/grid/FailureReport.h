@@ -2,35 +2,38 @@
 
 #include <string>
 
-#include <sigc++/sigc++.h>
+#include "ui/gtk/Listeners.h"
+#include "ui/gtk/MainLoopSource.h"
 
 // The message of the error being handled; call it only inside a catch block.
 std::string CurrentErrorMessage();
 
-// Takes the errors of signal handlers, which must not let them out: GTK calls
-// the handlers from C, and gtkmm ends the program on an error that reaches it.
-// An error is handed on from the main loop once its handler has unwound, so
-// that showing it never runs a dialog inside a half-done handler. Errors that
-// come while one is still waiting or being shown are dropped: mostly they are
-// the same failure again, from the events that followed it.
+// Takes the errors of signal handlers, which must not let them out, since GTK
+// calls the handlers from C. An error is handed on from the main loop once
+// its handler has unwound, so that showing it never runs a dialog inside a
+// half-done handler. Errors that come while one is still waiting or being
+// shown are dropped: mostly they are the same failure again, from the events
+// that followed it.
 class FailureReport {
   public:
+    using Listener = Listeners<const std::string &>::Listener;
+
     FailureReport() = default;
-    ~FailureReport();
     FailureReport(const FailureReport &) = delete;
     FailureReport &operator=(const FailureReport &) = delete;
 
     // Takes the error being handled; call it only inside a catch block.
     void ReportCurrentError() noexcept;
-    // Emitted from the main loop with the message of each error handed on.
-    sigc::signal<void, std::string> &signal_failure() { return failure_; }
+    // Called from the main loop with the message of each error handed on,
+    // in the order the listeners came.
+    void OnFailure(Listener listener) { listeners_.Add(std::move(listener)); }
 
   private:
     bool HandOn();
 
     std::string message_;
-    sigc::connection handOn_;
-    sigc::signal<void, std::string> failure_;
+    MainLoopSource handOn_;
+    Listeners<const std::string &> listeners_;
 };
 
 // Runs a handler that fails again each time it runs for as long as its cause

@@ -4,6 +4,7 @@
 
 #include "ui/grid/GridAtkTypes.h"
 #include "text/DisplayText.h"
+#include "ui/gtk/Signal.h"
 
 namespace {
 
@@ -20,44 +21,48 @@ void NotifyName(AtkObject *object) {
 
 } // namespace
 
-GridAccessible::GridAccessible(Gtk::Widget &canvas, const HoldingsTable &table,
+GridAccessible::GridAccessible(GtkWidget *canvas, const HoldingsTable &table,
                                const GridGeometry &geometry, CellEditor &editor)
     : canvas_(canvas), table_(table), geometry_(geometry), editor_(editor) {
-    const auto sync = [this] { Sync(); };
-    // The toolkit announces the canvas itself as focused after this handler;
-    // the current cell is told once that is done, so that a reader ends on
-    // the cell rather than on the table as a whole.
-    const auto syncOnFocus = [this](GdkEventFocus *) {
-        if (!focusSync_.connected())
-            focusSync_ = Glib::signal_idle().connect([this] {
-                Sync();
-                if (reported_.Focused)
-                    AnnounceCurrent({reported_.RowCount, reported_.Current, reported_.Selection,
-                                     false, reported_.Editing});
-                return false;
-            });
-        return false;
-    };
-    Gtk::Entry &entry = editor_.Widget();
-    connections_ = {
-        canvas_.signal_focus_in_event().connect(syncOnFocus),
-        canvas_.signal_focus_out_event().connect(syncOnFocus),
-        entry.signal_show().connect(sync),
-        entry.signal_hide().connect(sync),
-        entry.signal_changed().connect(sync),
-    };
+    GtkWidget *entry = editor_.Widget();
+    const auto after = SignalStage::AfterClass;
+    connections_.push_back(
+        ConnectSignal<&GridAccessible::OnFocusChange>(canvas_, "focus-in-event", this, after));
+    connections_.push_back(
+        ConnectSignal<&GridAccessible::OnFocusChange>(canvas_, "focus-out-event", this, after));
+    for (const char *signal : {"show", "hide", "changed"})
+        connections_.push_back(
+            ConnectSignal<&GridAccessible::OnEditorChange>(entry, signal, this, after));
 }
 
 GridAccessible::~GridAccessible() {
-    focusSync_.disconnect();
-    for (sigc::connection &connection : connections_)
-        connection.disconnect();
     for (auto &[key, cached] : cells_)
         g_object_unref(cached.Cell);
     // The table object lives on with the canvas: the toolkit may still hold
     // it as the last focused object while the grid goes. It answers as empty.
     if (object_)
         SetGridTableOwner(object_, nullptr);
+}
+
+bool GridAccessible::OnFocusChange(GdkEventFocus *) {
+    // The toolkit announces the canvas itself as focused after this handler;
+    // the current cell is told once that is done, so that a reader ends on
+    // the cell rather than on the table as a whole.
+    if (!focusSync_.Active())
+        focusSync_.StartIdle<&GridAccessible::SyncAfterFocus>(this);
+    return false;
+}
+
+bool GridAccessible::SyncAfterFocus() {
+    Sync();
+    if (reported_.Focused)
+        AnnounceCurrent(
+            {reported_.RowCount, reported_.Current, reported_.Selection, false, reported_.Editing});
+    return false;
+}
+
+void GridAccessible::OnEditorChange() {
+    Sync();
 }
 
 AtkObject *GridAccessible::Object() {
@@ -68,10 +73,10 @@ AtkObject *GridAccessible::Object() {
     if (type == 0)
         return nullptr;
     object_ = ATK_OBJECT(g_object_new(type, nullptr));
-    atk_object_initialize(object_, canvas_.gobj());
+    atk_object_initialize(object_, canvas_);
     // Owned by the canvas, as the toolkit owns the objects it makes itself.
     static const GQuark owned = g_quark_from_static_string("haruvest-grid-table");
-    g_object_set_qdata_full(G_OBJECT(canvas_.gobj()), owned, object_, g_object_unref);
+    g_object_set_qdata_full(G_OBJECT(canvas_), owned, object_, g_object_unref);
     SetGridTableOwner(object_, this);
     atk_object_set_name(object_, GridName);
     reported_ = {RowCount(), Current(), table_.Selection(), HasFocus(), Editing()};
@@ -121,7 +126,7 @@ AtkRole GridAccessible::CellRole(int col, int row) const {
 }
 
 bool GridAccessible::HasFocus() const {
-    return canvas_.has_focus();
+    return gtk_widget_has_focus(canvas_);
 }
 
 CellPos GridAccessible::Current() const {
@@ -165,7 +170,7 @@ void GridAccessible::AddCellStates(int col, int row, AtkStateSet *states) const 
         row < FixedRows
             ? Intersects(geometry_.RowTop(row), fixedHeight, 0, fixedHeight)
             : Intersects(geometry_.RowTop(row), fixedHeight, fixedHeight, geometry_.ViewHeight());
-    if (showsX && showsY && canvas_.get_mapped())
+    if (showsX && showsY && gtk_widget_get_mapped(canvas_))
         atk_state_set_add_state(states, ATK_STATE_SHOWING);
     if (col < FixedCols || row < FixedRows)
         return;
@@ -179,16 +184,16 @@ void GridAccessible::AddCellStates(int col, int row, AtkStateSet *states) const 
 
 void GridAccessible::CellExtents(int col, int row, AtkCoordType coords, gint *x, gint *y,
                                  gint *width, gint *height) const {
-    const Glib::RefPtr<const Gdk::Window> window = canvas_.get_window();
+    GdkWindow *window = gtk_widget_get_window(canvas_);
     int originX = 0;
     int originY = 0;
     if (window)
-        window->get_origin(originX, originY);
+        gdk_window_get_origin(window, &originX, &originY);
     if (coords == ATK_XY_WINDOW) {
         int topX = 0;
         int topY = 0;
-        if (const auto top = canvas_.get_toplevel()->get_window())
-            top->get_origin(topX, topY);
+        if (GdkWindow *top = gtk_widget_get_window(gtk_widget_get_toplevel(canvas_)))
+            gdk_window_get_origin(top, &topX, &topY);
         originX -= topX;
         originY -= topY;
     }
@@ -201,7 +206,7 @@ void GridAccessible::CellExtents(int col, int row, AtkCoordType coords, gint *x,
 AtkObject *GridAccessible::EditorOf(int col, int row) const {
     if (!(Editing() == CellPos{col, row}))
         return nullptr;
-    return gtk_widget_get_accessible(GTK_WIDGET(editor_.Widget().gobj()));
+    return gtk_widget_get_accessible(editor_.Widget());
 }
 
 AtkObject *GridAccessible::CachedCell(CellPos cell) const {
@@ -287,7 +292,7 @@ void GridAccessible::AnnounceTexts(bool modelChanged) {
 }
 
 void GridAccessible::AnnounceEditor(CellPos before, CellPos after) {
-    AtkObject *editor = gtk_widget_get_accessible(GTK_WIDGET(editor_.Widget().gobj()));
+    AtkObject *editor = gtk_widget_get_accessible(editor_.Widget());
     if (before.Row >= 0) {
         // The cell it edited stays alive as the editor's parent until here.
         AtkObject *cell = atk_object_get_parent(editor);

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include <atk/atk.h>
-#include <gtkmm.h>
+#include <gtk/gtk.h>
 
 #include "table/HoldingsTable.h"
 #include "ui/grid/CellEditor.h"
 #include "ui/grid/GridGeometry.h"
+#include "ui/gtk/MainLoopSource.h"
+#include "ui/gtk/SignalConnection.h"
 
 // The grid as assistive technologies see it: a table whose children are the
 // cells, the caption row giving the column headers and the number column the
@@ -23,7 +25,7 @@ class GridAccessible {
   public:
     static constexpr int MaxCachedCells = 1024;
 
-    GridAccessible(Gtk::Widget &canvas, const HoldingsTable &table, const GridGeometry &geometry,
+    GridAccessible(GtkWidget *canvas, const HoldingsTable &table, const GridGeometry &geometry,
                    CellEditor &editor);
     ~GridAccessible();
     GridAccessible(const GridAccessible &) = delete;
@@ -77,6 +79,9 @@ class GridAccessible {
         CellPos Editing;
     };
 
+    bool OnFocusChange(GdkEventFocus *event);
+    bool SyncAfterFocus();
+    void OnEditorChange();
     bool HasFocus() const;
     CellPos Current() const;
     CellPos Editing() const;
@@ -88,7 +93,7 @@ class GridAccessible {
     void AnnounceEditor(CellPos before, CellPos after);
     AtkObject *CachedCell(CellPos cell) const;
 
-    Gtk::Widget &canvas_;
+    GtkWidget *canvas_;
     const HoldingsTable &table_;
     const GridGeometry &geometry_;
     CellEditor &editor_;
@@ -97,6 +102,6 @@ class GridAccessible {
     std::unordered_map<Key, Cached, KeyHash> cells_;
     std::list<Key> uses_; // most recently used first
     Reported reported_;
-    std::vector<sigc::connection> connections_;
-    sigc::connection focusSync_;
+    std::vector<SignalConnection> connections_;
+    MainLoopSource focusSync_;
 };

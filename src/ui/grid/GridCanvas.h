@@ -1,20 +1,23 @@
 #pragma once
 
-#include <gtkmm.h>
+#include <gtk/gtk.h>
+
+#include "ui/gtk/OwnedWidget.h"
 
 class GridAccessible;
 
-// The grid's drawing area. It takes the keyboard focus, so it is also what
-// assistive technologies meet as the grid: it answers with the grid's own
-// table object instead of the toolkit's plain one.
-class GridCanvas : public Gtk::Fixed {
+// The grid's drawing area, a container with a window of its own in which the
+// cell editor sits. It takes the keyboard focus, so it is also what assistive
+// technologies meet as the grid: it answers with the grid's own table object
+// instead of the toolkit's plain one.
+class GridCanvas {
   public:
-    // nullptr gives the toolkit's object back, for the grid's last moments.
-    void SetAccessible(GridAccessible *accessible) { accessible_ = accessible; }
+    GridCanvas();
 
-  protected:
-    Glib::RefPtr<Atk::Object> on_get_accessible() override;
+    GtkWidget *Widget() const { return widget_.get(); }
+    // nullptr gives the toolkit's object back, for the grid's last moments.
+    void SetAccessible(GridAccessible *accessible);
 
   private:
-    GridAccessible *accessible_ = nullptr;
+    OwnedWidget widget_;
 };

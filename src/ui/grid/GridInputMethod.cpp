@@ -1,6 +1,9 @@
 #include "ui/grid/GridInputMethod.h"
 
-GridInputMethod::GridInputMethod() : context_(gtk_im_multicontext_new()) {
+#include "ui/gtk/GFree.h"
+
+GridInputMethod::GridInputMethod()
+    : context_(GObjectRef<GtkIMContext>::Adopt(gtk_im_multicontext_new())) {
     g_signal_connect(context_.get(), "commit", G_CALLBACK(&GridInputMethod::OnCommit), this);
     g_signal_connect(context_.get(), "preedit-changed",
                      G_CALLBACK(&GridInputMethod::OnPreeditChanged), this);
@@ -45,18 +48,18 @@ void GridInputMethod::CommitComposition(bool hasFocus) {
     // A context that keeps showing its composition after a reset shows
     // what it no longer holds.
     composition_ = {};
-    compositionChanged_.emit();
-    commit_.emit(text);
+    compositionChanged_.Call();
+    commit_.Call(text);
 }
 
 void GridInputMethod::OnCommit(GtkIMContext *, const gchar *text, gpointer self) {
-    static_cast<GridInputMethod *>(self)->commit_.emit(text);
+    static_cast<GridInputMethod *>(self)->commit_.Call(text);
 }
 
 void GridInputMethod::OnPreeditChanged(GtkIMContext *, gpointer self) {
     auto *method = static_cast<GridInputMethod *>(self);
     method->ReadComposition();
-    method->compositionChanged_.emit();
+    method->compositionChanged_.Call();
 }
 
 void GridInputMethod::ReadComposition() {
@@ -64,7 +67,7 @@ void GridInputMethod::ReadComposition() {
     PangoAttrList *attributes = nullptr;
     gint cursorChars = 0;
     gtk_im_context_get_preedit_string(context_.get(), &text, &attributes, &cursorChars);
-    const std::unique_ptr<gchar, decltype(&g_free)> ownedText(text, &g_free);
+    const GFreePtr<gchar> ownedText(text);
     composition_.Text = text ? text : "";
     composition_.Attributes.reset(attributes, &pango_attr_list_unref);
     composition_.CursorIndex =

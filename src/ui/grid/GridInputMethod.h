@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include <gtk/gtk.h>
-#include <sigc++/sigc++.h>
 
 #include "ui/grid/Composition.h"
+#include "ui/gtk/GObjectRef.h"
+#include "ui/gtk/Listeners.h"
 
 // The grid's own input-method context, as a text widget owns one: while the
 // grid has the keyboard focus, the keys that the input method wants (its
@@ -37,19 +37,17 @@ class GridInputMethod {
     // context reset.
     void CommitComposition(bool hasFocus);
 
-    sigc::signal<void, std::string> &signal_commit() { return commit_; }
-    sigc::signal<void> &signal_composition_changed() { return compositionChanged_; }
+    // Told the text of each commit, and of each change of the composition.
+    Listeners<const std::string &> &Commits() { return commit_; }
+    Listeners<> &CompositionChanges() { return compositionChanged_; }
 
   private:
     static void OnCommit(GtkIMContext *context, const gchar *text, gpointer self);
     static void OnPreeditChanged(GtkIMContext *context, gpointer self);
     void ReadComposition();
 
-    struct Unref {
-        void operator()(GtkIMContext *context) const { g_object_unref(context); }
-    };
-    std::unique_ptr<GtkIMContext, Unref> context_;
+    GObjectRef<GtkIMContext> context_;
     Composition composition_;
-    sigc::signal<void, std::string> commit_;
-    sigc::signal<void> compositionChanged_;
+    Listeners<const std::string &> commit_;
+    Listeners<> compositionChanged_;
 };

@@ -1,24 +1,28 @@
 #include "ui/grid/GridPainter.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "text/DisplayText.h"
+#include "ui/gtk/GObjectRef.h"
 
 namespace {
 
 constexpr int TextMargin = 2;
 
-void SetColor(const Cairo::RefPtr<Cairo::Context> &cr, const Gdk::Color &color) {
-    cr->set_source_rgb(color.get_red_p(), color.get_green_p(), color.get_blue_p());
+void SetColor(cairo_t *cr, const GdkColor &color) {
+    cairo_set_source_rgb(cr, color.red / 65535.0, color.green / 65535.0, color.blue / 65535.0);
 }
 
-Gdk::Rectangle Intersect(const Gdk::Rectangle &a, const Gdk::Rectangle &b) {
-    const int left = std::max(a.get_x(), b.get_x());
-    const int top = std::max(a.get_y(), b.get_y());
-    const int right = std::min(a.get_x() + a.get_width(), b.get_x() + b.get_width());
-    const int bottom = std::min(a.get_y() + a.get_height(), b.get_y() + b.get_height());
-    return Gdk::Rectangle(left, top, std::max(0, right - left), std::max(0, bottom - top));
+GdkRectangle Intersect(const GdkRectangle &a, const GdkRectangle &b) {
+    const int left = std::max(a.x, b.x);
+    const int top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width);
+    const int bottom = std::min(a.y + a.height, b.y + b.height);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
+
+using CairoContext = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
 } // namespace
 
@@ -26,34 +30,34 @@ std::string ShownCellText(std::string_view text) {
     return DisplayableUtf8Prefix(text, ShownCellChars);
 }
 
-GridPainter::GridPainter(Gtk::Widget &widget, const HoldingsTable &table,
+GridPainter::GridPainter(GtkWidget *widget, const HoldingsTable &table,
                          const GridGeometry &geometry)
     : widget_(widget), table_(table), geometry_(geometry) {}
 
-void GridPainter::Paint(const Gdk::Rectangle &exposed, int markerY, CellPos pressed,
+void GridPainter::Paint(const GdkRectangle &exposed, int markerY, CellPos pressed,
                         const Composition &composed) {
     pressed_ = pressed;
-    Glib::RefPtr<Gdk::Window> window = widget_.get_window();
-    Cairo::RefPtr<Cairo::Context> cr = window->create_cairo_context();
-    cr->rectangle(exposed.get_x(), exposed.get_y(), exposed.get_width(), exposed.get_height());
-    cr->clip();
+    const CairoContext context(gdk_cairo_create(gtk_widget_get_window(widget_)), &cairo_destroy);
+    cairo_t *cr = context.get();
+    cairo_rectangle(cr, exposed.x, exposed.y, exposed.width, exposed.height);
+    cairo_clip(cr);
     // What lies beyond the last row or column shows the window's own colour.
-    SetColor(cr, widget_.get_style()->get_bg(Gtk::STATE_NORMAL));
-    cr->paint();
+    SetColor(cr, gtk_widget_get_style(widget_)->bg[GTK_STATE_NORMAL]);
+    cairo_paint(cr);
 
     const int fixedWidth = geometry_.ColWidth(0);
     const int fixedHeight = geometry_.RowHeight();
     const int width = geometry_.ViewWidth();
     const int height = geometry_.ViewHeight();
-    const Gdk::Rectangle quadrants[] = {
+    const GdkRectangle quadrants[] = {
         {0, 0, fixedWidth, fixedHeight},
         {fixedWidth, 0, width - fixedWidth, fixedHeight},
         {0, fixedHeight, fixedWidth, height - fixedHeight},
         {fixedWidth, fixedHeight, width - fixedWidth, height - fixedHeight},
     };
-    for (const Gdk::Rectangle &quadrant : quadrants) {
-        const Gdk::Rectangle area = Intersect(quadrant, exposed);
-        if (area.get_width() > 0 && area.get_height() > 0)
+    for (const GdkRectangle &quadrant : quadrants) {
+        const GdkRectangle area = Intersect(quadrant, exposed);
+        if (area.width > 0 && area.height > 0)
             PaintArea(cr, area);
     }
 
@@ -61,23 +65,23 @@ void GridPainter::Paint(const Gdk::Rectangle &exposed, int markerY, CellPos pres
     PaintFocus(Intersect(quadrants[3], exposed));
 
     if (markerY >= 0) {
-        cr->set_source_rgb(1, 0, 0);
-        cr->set_line_width(2);
-        cr->move_to(0, markerY);
-        cr->line_to(
-            std::min(width, geometry_.ColLeft(ColCount - 1) + geometry_.ColWidth(ColCount - 1)),
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_set_line_width(cr, 2);
+        cairo_move_to(cr, 0, markerY);
+        cairo_line_to(
+            cr, std::min(width, geometry_.ColLeft(ColCount - 1) + geometry_.ColWidth(ColCount - 1)),
             markerY);
-        cr->stroke();
+        cairo_stroke(cr);
     }
 }
 
-void GridPainter::PaintArea(const Cairo::RefPtr<Cairo::Context> &cr, const Gdk::Rectangle &area) {
-    const int firstCol = geometry_.ColAt(area.get_x());
-    const int firstRow = geometry_.RowAt(area.get_y());
+void GridPainter::PaintArea(cairo_t *cr, const GdkRectangle &area) {
+    const int firstCol = geometry_.ColAt(area.x);
+    const int firstRow = geometry_.RowAt(area.y);
     if (firstCol < 0 || firstRow < 0)
         return;
-    int lastCol = geometry_.ColAt(area.get_x() + area.get_width() - 1);
-    int lastRow = geometry_.RowAt(area.get_y() + area.get_height() - 1);
+    int lastCol = geometry_.ColAt(area.x + area.width - 1);
+    int lastRow = geometry_.RowAt(area.y + area.height - 1);
     if (lastCol < 0)
         lastCol = ColCount - 1;
     if (lastRow < 0)
@@ -85,33 +89,34 @@ void GridPainter::PaintArea(const Cairo::RefPtr<Cairo::Context> &cr, const Gdk::
     const Span cols{firstCol, lastCol};
     const Span rows{firstRow, lastRow};
 
-    cr->save();
-    cr->rectangle(area.get_x(), area.get_y(), area.get_width(), area.get_height());
-    cr->clip();
+    cairo_save(cr);
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+    cairo_clip(cr);
     PaintBackgrounds(cr, area, cols, rows);
     PaintTexts(cr, cols, rows);
     PaintLines(cr, cols, rows);
-    cr->restore();
+    cairo_restore(cr);
 }
 
-void GridPainter::PaintFocus(const Gdk::Rectangle &area) {
+void GridPainter::PaintFocus(const GdkRectangle &area) {
     const int col = table_.Col();
     const int row = table_.Row();
-    if (!widget_.has_focus() || col < FixedCols || row < FixedRows || area.get_width() <= 0 ||
-        area.get_height() <= 0)
+    if (!gtk_widget_has_focus(widget_) || col < FixedCols || row < FixedRows || area.width <= 0 ||
+        area.height <= 0)
         return;
     // Inside the cell's lines, so the frame shows which column typing will edit.
-    widget_.get_style()->paint_focus(widget_.get_window(), Gtk::STATE_SELECTED, area, widget_, "",
-                                     geometry_.ColLeft(col), geometry_.RowTop(row),
-                                     geometry_.ColWidth(col) - 1, geometry_.RowHeight() - 1);
+    GdkRectangle clip = area;
+    gtk_paint_focus(gtk_widget_get_style(widget_), gtk_widget_get_window(widget_),
+                    GTK_STATE_SELECTED, &clip, widget_, "", geometry_.ColLeft(col),
+                    geometry_.RowTop(row), geometry_.ColWidth(col) - 1, geometry_.RowHeight() - 1);
 }
 
-void GridPainter::PaintComposition(const Cairo::RefPtr<Cairo::Context> &cr,
-                                   const Gdk::Rectangle &area, const Composition &composed) {
+void GridPainter::PaintComposition(cairo_t *cr, const GdkRectangle &area,
+                                   const Composition &composed) {
     const int col = table_.Col();
     const int row = table_.Row();
-    if (composed.Empty() || col < FixedCols || row < FixedRows || area.get_width() <= 0 ||
-        area.get_height() <= 0)
+    if (composed.Empty() || col < FixedCols || row < FixedRows || area.width <= 0 ||
+        area.height <= 0)
         return;
     // Drawn as the cell editor draws it: the text on the editor's white,
     // with the input method's underlines and its caret.
@@ -119,31 +124,33 @@ void GridPainter::PaintComposition(const Cairo::RefPtr<Cairo::Context> &cr,
     const int y = geometry_.RowTop(row);
     const int width = geometry_.ColWidth(col) - 1;
     const int height = geometry_.RowHeight() - 1;
-    Glib::RefPtr<Pango::Layout> layout = widget_.create_pango_layout(composed.Text);
-    layout->set_single_paragraph_mode(true);
+    const auto layout = GObjectRef<PangoLayout>::Adopt(
+        gtk_widget_create_pango_layout(widget_, composed.Text.c_str()));
+    pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
     if (composed.Attributes)
-        pango_layout_set_attributes(layout->gobj(), composed.Attributes.get());
+        pango_layout_set_attributes(layout.get(), composed.Attributes.get());
     int textWidth = 0;
     int textHeight = 0;
-    layout->get_pixel_size(textWidth, textHeight);
+    pango_layout_get_pixel_size(layout.get(), &textWidth, &textHeight);
     const int textX = x + TextMargin;
     const int textY = y + (height + 1 - textHeight) / 2;
-    cr->save();
-    cr->rectangle(area.get_x(), area.get_y(), area.get_width(), area.get_height());
-    cr->clip();
-    cr->rectangle(x, y, width, height);
-    cr->clip();
-    cr->set_source_rgb(1, 1, 1);
-    cr->paint();
-    SetColor(cr, widget_.get_style()->get_text(Gtk::STATE_NORMAL));
-    cr->move_to(textX, textY);
-    layout->show_in_cairo_context(cr);
-    const Pango::Rectangle caret = layout->get_cursor_strong_pos(composed.CursorIndex);
-    cr->set_line_width(1);
-    cr->move_to(textX + PANGO_PIXELS(caret.get_x()) + 0.5, textY + PANGO_PIXELS(caret.get_y()));
-    cr->rel_line_to(0, PANGO_PIXELS(caret.get_height()));
-    cr->stroke();
-    cr->restore();
+    cairo_save(cr);
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+    cairo_clip(cr);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    SetColor(cr, gtk_widget_get_style(widget_)->text[GTK_STATE_NORMAL]);
+    cairo_move_to(cr, textX, textY);
+    pango_cairo_show_layout(cr, layout.get());
+    PangoRectangle caret;
+    pango_layout_get_cursor_pos(layout.get(), composed.CursorIndex, &caret, nullptr);
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, textX + PANGO_PIXELS(caret.x) + 0.5, textY + PANGO_PIXELS(caret.y));
+    cairo_rel_line_to(cr, 0, PANGO_PIXELS(caret.height));
+    cairo_stroke(cr);
+    cairo_restore(cr);
 }
 
 bool GridPainter::IsSelected(int col, int row) const {
@@ -152,9 +159,9 @@ bool GridPainter::IsSelected(int col, int row) const {
     return col >= FixedCols && row >= FixedRows && row >= selection.Top && row <= selection.Bottom;
 }
 
-void GridPainter::PaintBackgrounds(const Cairo::RefPtr<Cairo::Context> &cr,
-                                   const Gdk::Rectangle &area, Span cols, Span rows) {
-    Glib::RefPtr<Gtk::Style> style = widget_.get_style();
+void GridPainter::PaintBackgrounds(cairo_t *cr, const GdkRectangle &area, Span cols, Span rows) {
+    GtkStyle *style = gtk_widget_get_style(widget_);
+    GdkRectangle clip = area;
     const int height = geometry_.RowHeight();
     for (int row = rows.First; row <= rows.Last; ++row) {
         const int y = geometry_.RowTop(row);
@@ -165,26 +172,27 @@ void GridPainter::PaintBackgrounds(const Cairo::RefPtr<Cairo::Context> &cr,
                 // Fixed cells wear the theme's button face, as in other desktop
                 // grids, and go down while pressed, as they act on a click.
                 const bool down = pressed_ == CellPos{col, row};
-                style->paint_box(widget_.get_window(), down ? Gtk::STATE_ACTIVE : Gtk::STATE_NORMAL,
-                                 down ? Gtk::SHADOW_IN : Gtk::SHADOW_OUT, area, widget_, "button",
-                                 x, y, width, height);
+                gtk_paint_box(style, gtk_widget_get_window(widget_),
+                              down ? GTK_STATE_ACTIVE : GTK_STATE_NORMAL,
+                              down ? GTK_SHADOW_IN : GTK_SHADOW_OUT, &clip, widget_, "button", x, y,
+                              width, height);
                 continue;
             }
             if (IsSelected(col, row))
-                SetColor(cr, style->get_base(Gtk::STATE_SELECTED));
+                SetColor(cr, style->base[GTK_STATE_SELECTED]);
             else
-                cr->set_source_rgb(1, 1, 1);
-            cr->rectangle(x, y, width, height);
-            cr->fill();
+                cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_rectangle(cr, x, y, width, height);
+            cairo_fill(cr);
         }
     }
 }
 
-void GridPainter::PaintTexts(const Cairo::RefPtr<Cairo::Context> &cr, Span cols, Span rows) {
-    Glib::RefPtr<Gtk::Style> style = widget_.get_style();
-    Glib::RefPtr<Pango::Layout> layout = widget_.create_pango_layout("");
+void GridPainter::PaintTexts(cairo_t *cr, Span cols, Span rows) {
+    GtkStyle *style = gtk_widget_get_style(widget_);
+    const auto layout = GObjectRef<PangoLayout>::Adopt(gtk_widget_create_pango_layout(widget_, ""));
     // A line break inside a cell shows as a glyph and keeps the row one line high.
-    layout->set_single_paragraph_mode(true);
+    pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
     const int height = geometry_.RowHeight();
     for (int row = rows.First; row <= rows.Last; ++row) {
         const int y = geometry_.RowTop(row);
@@ -194,37 +202,38 @@ void GridPainter::PaintTexts(const Cairo::RefPtr<Cairo::Context> &cr, Span cols,
                 continue;
             const int x = geometry_.ColLeft(col);
             const int width = geometry_.ColWidth(col);
-            layout->set_text(ShownCellText(text));
+            const std::string shown = ShownCellText(text);
+            pango_layout_set_text(layout.get(), shown.data(), static_cast<int>(shown.size()));
             int textWidth = 0;
             int textHeight = 0;
-            layout->get_pixel_size(textWidth, textHeight);
+            pango_layout_get_pixel_size(layout.get(), &textWidth, &textHeight);
             if (col < FixedCols || row < FixedRows)
-                SetColor(cr, style->get_fg(Gtk::STATE_NORMAL));
+                SetColor(cr, style->fg[GTK_STATE_NORMAL]);
             else if (IsSelected(col, row))
-                SetColor(cr, style->get_text(Gtk::STATE_SELECTED));
+                SetColor(cr, style->text[GTK_STATE_SELECTED]);
             else
-                SetColor(cr, style->get_text(Gtk::STATE_NORMAL));
-            cr->save();
-            cr->rectangle(x, y, width - 1, height - 1);
-            cr->clip();
-            cr->move_to(x + TextMargin, y + (height - textHeight) / 2);
-            layout->show_in_cairo_context(cr);
-            cr->restore();
+                SetColor(cr, style->text[GTK_STATE_NORMAL]);
+            cairo_save(cr);
+            cairo_rectangle(cr, x, y, width - 1, height - 1);
+            cairo_clip(cr);
+            cairo_move_to(cr, x + TextMargin, y + (height - textHeight) / 2);
+            pango_cairo_show_layout(cr, layout.get());
+            cairo_restore(cr);
         }
     }
 }
 
-void GridPainter::PaintLines(const Cairo::RefPtr<Cairo::Context> &cr, Span cols, Span rows) {
-    Glib::RefPtr<Gtk::Style> style = widget_.get_style();
+void GridPainter::PaintLines(cairo_t *cr, Span cols, Span rows) {
+    GtkStyle *style = gtk_widget_get_style(widget_);
     const int height = geometry_.RowHeight();
     const bool fixedRows = rows.Last < FixedRows;
     const bool fixedCols = cols.Last < FixedCols;
     // Lines between fixed cells are darker, so the pinned part reads as a frame.
     if (fixedRows || fixedCols)
-        SetColor(cr, style->get_dark(Gtk::STATE_NORMAL));
+        SetColor(cr, style->dark[GTK_STATE_NORMAL]);
     else
-        cr->set_source_rgb(0.75, 0.75, 0.75);
-    cr->set_line_width(1);
+        cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
+    cairo_set_line_width(cr, 1);
     const double top = geometry_.RowTop(rows.First);
     const double bottom = geometry_.RowTop(rows.Last) + height;
     const double left = geometry_.ColLeft(cols.First);
@@ -232,13 +241,13 @@ void GridPainter::PaintLines(const Cairo::RefPtr<Cairo::Context> &cr, Span cols,
     // Each cell owns the line along its right and bottom edge.
     for (int col = cols.First; col <= cols.Last; ++col) {
         const double x = geometry_.ColLeft(col) + geometry_.ColWidth(col) - 0.5;
-        cr->move_to(x, top);
-        cr->line_to(x, bottom);
+        cairo_move_to(cr, x, top);
+        cairo_line_to(cr, x, bottom);
     }
     for (int row = rows.First; row <= rows.Last; ++row) {
         const double y = geometry_.RowTop(row) + height - 0.5;
-        cr->move_to(left, y);
-        cr->line_to(right, y);
+        cairo_move_to(cr, left, y);
+        cairo_line_to(cr, right, y);
     }
-    cr->stroke();
+    cairo_stroke(cr);
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include <gtkmm.h>
+#include <gtk/gtk.h>
 
 #include "table/HoldingsTable.h"
 #include "ui/grid/Composition.h"
@@ -24,12 +24,12 @@ std::string ShownCellText(std::string_view text);
 // the window's size and not the table's.
 class GridPainter {
   public:
-    GridPainter(Gtk::Widget &widget, const HoldingsTable &table, const GridGeometry &geometry);
+    GridPainter(GtkWidget *widget, const HoldingsTable &table, const GridGeometry &geometry);
 
     // markerY is where a dragged row would land, or -1 without a drag;
     // pressed is the fixed cell held down by the mouse, if any; composed is
     // what an input method composes in the current cell, shown in its place.
-    void Paint(const Gdk::Rectangle &exposed, int markerY, CellPos pressed,
+    void Paint(const GdkRectangle &exposed, int markerY, CellPos pressed,
                const Composition &composed);
 
   private:
@@ -39,17 +39,15 @@ class GridPainter {
     };
     // The cells that meet a rectangle of the widget: either quadrant of
     // pinned or scrolling cells, clipped to that quadrant.
-    void PaintArea(const Cairo::RefPtr<Cairo::Context> &cr, const Gdk::Rectangle &area);
-    void PaintBackgrounds(const Cairo::RefPtr<Cairo::Context> &cr, const Gdk::Rectangle &area,
-                          Span cols, Span rows);
-    void PaintTexts(const Cairo::RefPtr<Cairo::Context> &cr, Span cols, Span rows);
-    void PaintLines(const Cairo::RefPtr<Cairo::Context> &cr, Span cols, Span rows);
-    void PaintFocus(const Gdk::Rectangle &area);
-    void PaintComposition(const Cairo::RefPtr<Cairo::Context> &cr, const Gdk::Rectangle &area,
-                          const Composition &composed);
+    void PaintArea(cairo_t *cr, const GdkRectangle &area);
+    void PaintBackgrounds(cairo_t *cr, const GdkRectangle &area, Span cols, Span rows);
+    void PaintTexts(cairo_t *cr, Span cols, Span rows);
+    void PaintLines(cairo_t *cr, Span cols, Span rows);
+    void PaintFocus(const GdkRectangle &area);
+    void PaintComposition(cairo_t *cr, const GdkRectangle &area, const Composition &composed);
     bool IsSelected(int col, int row) const;
 
-    Gtk::Widget &widget_;
+    GtkWidget *widget_;
     const HoldingsTable &table_;
     const GridGeometry &geometry_;
     CellPos pressed_;

@@ -12,21 +12,30 @@ constexpr int RowHeightPadding = 7;
 
 } // namespace
 
-GridTextMeasure::GridTextMeasure(Gtk::Widget &widget) : layout_(widget.create_pango_layout("")) {}
+GridTextMeasure::GridTextMeasure(GtkWidget *widget)
+    : layout_(GObjectRef<PangoLayout>::Adopt(gtk_widget_create_pango_layout(widget, ""))) {}
+
+namespace {
+
+void SetText(PangoLayout *layout, const std::string &text) {
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+}
+
+} // namespace
 
 int GridTextMeasure::TextWidth(std::string_view text) const {
-    layout_->set_text(ShownCellText(text));
+    SetText(layout_.get(), ShownCellText(text));
     int width = 0;
     int height = 0;
-    layout_->get_pixel_size(width, height);
+    pango_layout_get_pixel_size(layout_.get(), &width, &height);
     return width;
 }
 
 int GridTextMeasure::RowHeight() const {
-    layout_->set_text(RowHeightSample);
+    pango_layout_set_text(layout_.get(), RowHeightSample, -1);
     int width = 0;
     int height = 0;
-    layout_->get_pixel_size(width, height);
+    pango_layout_get_pixel_size(layout_.get(), &width, &height);
     return height + RowHeightPadding;
 }
 
@@ -34,10 +43,10 @@ bool GridTextMeasure::DigitsDrawnAlike() const {
     if (digitsDrawnAlike_ >= 0)
         return digitsDrawnAlike_ == 1;
     const auto units = [this](const std::string &text) {
-        layout_->set_text(text);
+        SetText(layout_.get(), text);
         int width = 0;
         int height = 0;
-        layout_->get_size(width, height);
+        pango_layout_get_size(layout_.get(), &width, &height);
         return width;
     };
     // Each digit against the zero in the same place: alone and beside each
@@ -71,6 +80,6 @@ bool GridTextMeasure::DigitsDrawnAlike() const {
 }
 
 void GridTextMeasure::StyleChanged() {
-    layout_->context_changed();
+    pango_layout_context_changed(layout_.get());
     digitsDrawnAlike_ = -1;
 }

@@ -2,14 +2,16 @@
 
 #include <string_view>
 
-#include <gtkmm.h>
+#include <gtk/gtk.h>
+
+#include "ui/gtk/GObjectRef.h"
 
 // Texts measured in the grid's font, with one Pango layout of the widget
 // that shows them: how wide a cell's text is as the grid shows it, how high
 // a row is, and whether the font draws every digit with one width.
 class GridTextMeasure {
   public:
-    explicit GridTextMeasure(Gtk::Widget &widget);
+    explicit GridTextMeasure(GtkWidget *widget);
 
     // Width in pixels of a text as a cell shows it.
     int TextWidth(std::string_view text) const;
@@ -24,6 +26,6 @@ class GridTextMeasure {
     void StyleChanged();
 
   private:
-    Glib::RefPtr<Pango::Layout> layout_;
+    GObjectRef<PangoLayout> layout_;
     mutable int digitsDrawnAlike_ = -1;
 };

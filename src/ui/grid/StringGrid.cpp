@@ -17,56 +17,65 @@ bool ShiftHeld(guint state) {
 } // namespace
 
 TStringGrid::TStringGrid(HoldingsTable &table)
-    : Gtk::Table(2, 2, false), table_(table), measure_(canvas_), hadjustment_(0, 0, 0),
-      vadjustment_(0, 0, 0), hscrollbar_(hadjustment_), vscrollbar_(vadjustment_),
-      painter_(canvas_, table, geometry_), editor_(table, failures_),
-      accessible_(canvas_, table, geometry_, editor_), pointer_(geometry_) {
+    : table_(table), measure_(canvas_.Widget()),
+      hadjustment_(GTK_ADJUSTMENT(gtk_adjustment_new(0, 0, 0, 1, 10, 0))),
+      vadjustment_(GTK_ADJUSTMENT(gtk_adjustment_new(0, 0, 0, 1, 10, 0))),
+      hscrollbar_(gtk_hscrollbar_new(hadjustment_.get())),
+      vscrollbar_(gtk_vscrollbar_new(vadjustment_.get())),
+      painter_(canvas_.Widget(), table, geometry_), editor_(table, failures_),
+      accessible_(canvas_.Widget(), table, geometry_, editor_), pointer_(geometry_) {
+    GtkWidget *canvas = canvas_.Widget();
     canvas_.SetAccessible(&accessible_);
-    canvas_.set_has_window(true);
-    canvas_.set_can_focus(true);
-    canvas_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK |
-                       Gdk::POINTER_MOTION_MASK | Gdk::SCROLL_MASK | Gdk::KEY_PRESS_MASK |
-                       Gdk::KEY_RELEASE_MASK | Gdk::FOCUS_CHANGE_MASK);
-    canvas_.put(editor_.Widget(), 0, 0);
+    gtk_widget_set_has_window(canvas, TRUE);
+    gtk_widget_set_can_focus(canvas, TRUE);
+    gtk_widget_add_events(canvas, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                      GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK |
+                                      GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
+                                      GDK_FOCUS_CHANGE_MASK);
+    gtk_fixed_put(GTK_FIXED(canvas), editor_.Widget(), 0, 0);
     // The scroll bars are worked with the mouse only, so Tab goes from the
     // grid straight to the next control.
-    hscrollbar_.set_can_focus(false);
-    vscrollbar_.set_can_focus(false);
-    hscrollbar_.set_no_show_all(true);
-    vscrollbar_.set_no_show_all(true);
-    attach(canvas_, 0, 1, 0, 1, Gtk::EXPAND | Gtk::FILL | Gtk::SHRINK,
-           Gtk::EXPAND | Gtk::FILL | Gtk::SHRINK);
-    attach(vscrollbar_, 1, 2, 0, 1, Gtk::FILL, Gtk::EXPAND | Gtk::FILL | Gtk::SHRINK);
-    attach(hscrollbar_, 0, 1, 1, 2, Gtk::EXPAND | Gtk::FILL | Gtk::SHRINK, Gtk::FILL);
-    canvas_.show();
+    for (GtkWidget *bar : {hscrollbar_.get(), vscrollbar_.get()}) {
+        gtk_widget_set_can_focus(bar, FALSE);
+        gtk_widget_set_no_show_all(bar, TRUE);
+    }
+    GtkTable *frame = GTK_TABLE(frame_.Widget());
+    const auto stretch = GtkAttachOptions(GTK_EXPAND | GTK_FILL | GTK_SHRINK);
+    gtk_table_attach(frame, canvas, 0, 1, 0, 1, stretch, stretch, 0, 0);
+    gtk_table_attach(frame, vscrollbar_.get(), 1, 2, 0, 1, GTK_FILL, stretch, 0, 0);
+    gtk_table_attach(frame, hscrollbar_.get(), 0, 1, 1, 2, stretch, GTK_FILL, 0, 0);
+    gtk_widget_show(canvas);
+    frame_.SetBeforeLayout([this](const GtkAllocation &allocation) {
+        Guarded([&] { ChooseScrollBars(allocation); });
+    });
 
-    Gtk::Entry &entry = editor_.Widget();
-    connections_ = {
-        canvas_.signal_expose_event().connect(sigc::mem_fun(*this, &TStringGrid::OnExpose)),
-        canvas_.signal_size_allocate().connect(Guarded(&TStringGrid::OnCanvasAllocate)),
-        canvas_.signal_style_changed().connect(Guarded(&TStringGrid::OnStyleChanged)),
-        canvas_.signal_button_press_event().connect(Guarded(&TStringGrid::OnButtonPress, true),
-                                                    false),
-        canvas_.signal_motion_notify_event().connect(Guarded(&TStringGrid::OnMotion, true), false),
-        canvas_.signal_button_release_event().connect(Guarded(&TStringGrid::OnButtonRelease, true),
-                                                      false),
-        canvas_.signal_scroll_event().connect(Guarded(&TStringGrid::OnScroll, true), false),
-        canvas_.signal_key_press_event().connect(Guarded(&TStringGrid::OnKeyPress, true), false),
-        canvas_.signal_key_release_event().connect(Guarded(&TStringGrid::OnKeyRelease, false),
-                                                   false),
-        canvas_.signal_focus_in_event().connect(Guarded(&TStringGrid::OnFocusIn, false)),
-        canvas_.signal_focus_out_event().connect(Guarded(&TStringGrid::OnFocusOut, false)),
-        canvas_.signal_realize().connect(Guarded(&TStringGrid::OnCanvasRealize)),
-        canvas_.signal_unrealize().connect(Guarded(&TStringGrid::OnCanvasUnrealize), false),
-        inputMethod_.signal_commit().connect(Guarded(&TStringGrid::OnInputCommit)),
-        inputMethod_.signal_composition_changed().connect(
-            Guarded(&TStringGrid::OnCompositionChanged)),
-        entry.signal_key_press_event().connect(Guarded(&TStringGrid::OnEditorKeyPress, true),
-                                               false),
-        entry.signal_focus_out_event().connect(Guarded(&TStringGrid::OnEditorFocusOut, false)),
-        hadjustment_.signal_value_changed().connect(Guarded(&TStringGrid::OnScrolled)),
-        vadjustment_.signal_value_changed().connect(Guarded(&TStringGrid::OnScrolled)),
-    };
+    GtkWidget *entry = editor_.Widget();
+    const auto after = SignalStage::AfterClass;
+    connections_.push_back(
+        ConnectSignal<&TStringGrid::OnExpose>(canvas, "expose-event", this, after));
+    connections_.push_back(Connect<&TStringGrid::OnCanvasAllocate>(canvas, "size-allocate", after));
+    connections_.push_back(Connect<&TStringGrid::OnStyleChanged>(canvas, "style-set", after));
+    connections_.push_back(
+        Connect<&TStringGrid::OnButtonPress, true>(canvas, "button-press-event"));
+    connections_.push_back(Connect<&TStringGrid::OnMotion, true>(canvas, "motion-notify-event"));
+    connections_.push_back(
+        Connect<&TStringGrid::OnButtonRelease, true>(canvas, "button-release-event"));
+    connections_.push_back(Connect<&TStringGrid::OnScroll, true>(canvas, "scroll-event"));
+    connections_.push_back(Connect<&TStringGrid::OnKeyPress, true>(canvas, "key-press-event"));
+    connections_.push_back(Connect<&TStringGrid::OnKeyRelease>(canvas, "key-release-event"));
+    connections_.push_back(Connect<&TStringGrid::OnFocusIn>(canvas, "focus-in-event", after));
+    connections_.push_back(Connect<&TStringGrid::OnFocusOut>(canvas, "focus-out-event", after));
+    connections_.push_back(Connect<&TStringGrid::OnCanvasRealize>(canvas, "realize", after));
+    connections_.push_back(Connect<&TStringGrid::OnCanvasUnrealize>(canvas, "unrealize"));
+    inputMethod_.Commits().Add(
+        [this](const std::string &text) { Guarded([&] { OnInputCommit(text); }); });
+    inputMethod_.CompositionChanges().Add([this] { Guarded([this] { OnCompositionChanged(); }); });
+    connections_.push_back(Connect<&TStringGrid::OnEditorKeyPress, true>(entry, "key-press-event"));
+    connections_.push_back(
+        Connect<&TStringGrid::OnEditorFocusOut>(entry, "focus-out-event", after));
+    for (GtkAdjustment *adjustment : {hadjustment_.get(), vadjustment_.get()})
+        connections_.push_back(
+            Connect<&TStringGrid::OnScrolled>(adjustment, "value-changed", after));
 
     geometry_.SetRowHeight(measure_.RowHeight());
     UpdateGeometry();
@@ -74,13 +83,6 @@ TStringGrid::TStringGrid(HoldingsTable &table)
 
 TStringGrid::~TStringGrid() {
     canvas_.SetAccessible(nullptr);
-    autoScroll_.disconnect();
-    for (sigc::connection &connection : connections_)
-        connection.disconnect();
-}
-
-sigc::signal<void, bool, int> &TStringGrid::signal_header_click() {
-    return headerClick_;
 }
 
 void TStringGrid::TableChanged() {
@@ -92,8 +94,8 @@ void TStringGrid::TableChanged() {
     // save or a calculation the rows the user scrolled to stay where they are.
     if (!(CellPos{table_.Col(), table_.Row()} == shownCell_))
         ScrollToCurrentCell();
-    queue_resize();
-    canvas_.queue_draw();
+    gtk_widget_queue_resize(frame_.Widget());
+    gtk_widget_queue_draw(canvas_.Widget());
     accessible_.Sync();
     PlaceInputCursor();
 }
@@ -102,11 +104,11 @@ void TStringGrid::CloseEditor() {
     CommitComposition();
     if (!editor_.IsOpen())
         return;
-    const bool hadFocus = editor_.Widget().is_focus();
+    const bool hadFocus = gtk_widget_is_focus(editor_.Widget());
     editor_.Close();
     if (hadFocus)
-        canvas_.grab_focus();
-    canvas_.queue_draw();
+        gtk_widget_grab_focus(canvas_.Widget());
+    gtk_widget_queue_draw(canvas_.Widget());
 }
 
 void TStringGrid::UpdateGeometry() {
@@ -121,13 +123,15 @@ namespace {
 
 // A scroll bar re-lays itself out on every reconfiguration, which would
 // request another allocation from within the allocation: only real changes go in.
-void Configure(Gtk::Adjustment &adjustment, int value, int upper, int step, int page) {
+void Configure(GtkAdjustment *adjustment, int value, int upper, int step, int page) {
     const int pageIncrement = std::max(step, page - step);
-    if (adjustment.get_value() == value && adjustment.get_upper() == upper &&
-        adjustment.get_page_size() == page && adjustment.get_step_increment() == step &&
-        adjustment.get_page_increment() == pageIncrement)
+    if (gtk_adjustment_get_value(adjustment) == value &&
+        gtk_adjustment_get_upper(adjustment) == upper &&
+        gtk_adjustment_get_page_size(adjustment) == page &&
+        gtk_adjustment_get_step_increment(adjustment) == step &&
+        gtk_adjustment_get_page_increment(adjustment) == pageIncrement)
         return;
-    adjustment.configure(value, 0, upper, step, pageIncrement, page);
+    gtk_adjustment_configure(adjustment, value, 0, upper, step, pageIncrement, page);
 }
 
 } // namespace
@@ -135,40 +139,42 @@ void Configure(Gtk::Adjustment &adjustment, int value, int upper, int step, int 
 void TStringGrid::UpdateAdjustments() {
     applyingScroll_ = true;
     const int rowHeight = geometry_.RowHeight();
-    Configure(hadjustment_, geometry_.ScrollX(), geometry_.ScrollableWidth(), rowHeight,
+    Configure(hadjustment_.get(), geometry_.ScrollX(), geometry_.ScrollableWidth(), rowHeight,
               geometry_.PageWidth());
-    Configure(vadjustment_, geometry_.ScrollY(), geometry_.ScrollableHeight(), rowHeight,
+    Configure(vadjustment_.get(), geometry_.ScrollY(), geometry_.ScrollableHeight(), rowHeight,
               geometry_.PageHeight());
     applyingScroll_ = false;
 }
 
-void TStringGrid::on_size_allocate(Gtk::Allocation &allocation) {
+void TStringGrid::ChooseScrollBars(const GtkAllocation &allocation) {
     // Each scroll bar takes room from the other direction, so the decision
     // settles after two rounds.
-    const int barWidth = vscrollbar_.size_request().width;
-    const int barHeight = hscrollbar_.size_request().height;
-    const int pageWidth = allocation.get_width() - geometry_.ColWidth(0);
-    const int pageHeight = allocation.get_height() - geometry_.RowHeight();
+    GtkRequisition bar;
+    gtk_widget_size_request(vscrollbar_.get(), &bar);
+    const int barWidth = bar.width;
+    gtk_widget_size_request(hscrollbar_.get(), &bar);
+    const int barHeight = bar.height;
+    const int pageWidth = allocation.width - geometry_.ColWidth(0);
+    const int pageHeight = allocation.height - geometry_.RowHeight();
     bool needH = false;
     bool needV = false;
     for (int round = 0; round < 2; ++round) {
         needH = geometry_.ScrollableWidth() > pageWidth - (needV ? barWidth : 0);
         needV = geometry_.ScrollableHeight() > pageHeight - (needH ? barHeight : 0);
     }
-    if (hscrollbar_.get_visible() != needH)
-        hscrollbar_.set_visible(needH);
-    if (vscrollbar_.get_visible() != needV)
-        vscrollbar_.set_visible(needV);
-    Gtk::Table::on_size_allocate(allocation);
+    if (bool(gtk_widget_get_visible(hscrollbar_.get())) != needH)
+        gtk_widget_set_visible(hscrollbar_.get(), needH);
+    if (bool(gtk_widget_get_visible(vscrollbar_.get())) != needV)
+        gtk_widget_set_visible(vscrollbar_.get(), needV);
 }
 
-void TStringGrid::OnCanvasAllocate(Gtk::Allocation &allocation) {
-    geometry_.SetViewSize(allocation.get_width(), allocation.get_height());
+void TStringGrid::OnCanvasAllocate(GtkAllocation *allocation) {
+    geometry_.SetViewSize(allocation->width, allocation->height);
     UpdateAdjustments();
     PlaceEditor();
 }
 
-void TStringGrid::OnStyleChanged(const Glib::RefPtr<Gtk::Style> &) {
+void TStringGrid::OnStyleChanged(GtkStyle *) {
     measure_.StyleChanged();
     geometry_.SetRowHeight(measure_.RowHeight());
     TableChanged();
@@ -177,21 +183,21 @@ void TStringGrid::OnStyleChanged(const Glib::RefPtr<Gtk::Style> &) {
 void TStringGrid::OnScrolled() {
     if (applyingScroll_)
         return;
-    geometry_.SetScroll(static_cast<int>(hadjustment_.get_value()),
-                        static_cast<int>(vadjustment_.get_value()));
+    geometry_.SetScroll(static_cast<int>(gtk_adjustment_get_value(hadjustment_.get())),
+                        static_cast<int>(gtk_adjustment_get_value(vadjustment_.get())));
     PlaceEditor();
     PlaceInputCursor();
-    canvas_.queue_draw();
+    gtk_widget_queue_draw(canvas_.Widget());
 }
 
 void TStringGrid::ApplyScroll() {
     applyingScroll_ = true;
-    hadjustment_.set_value(geometry_.ScrollX());
-    vadjustment_.set_value(geometry_.ScrollY());
+    gtk_adjustment_set_value(hadjustment_.get(), geometry_.ScrollX());
+    gtk_adjustment_set_value(vadjustment_.get(), geometry_.ScrollY());
     applyingScroll_ = false;
     PlaceEditor();
     PlaceInputCursor();
-    canvas_.queue_draw();
+    gtk_widget_queue_draw(canvas_.Widget());
 }
 
 void TStringGrid::ScrollBy(int dx, int dy) {
@@ -217,9 +223,9 @@ void TStringGrid::PlaceEditor() {
     if (place == editorPlace_)
         return;
     editorPlace_ = place;
-    Gtk::Entry &entry = editor_.Widget();
-    entry.set_size_request(place.Width, place.Height);
-    canvas_.move(entry, place.X, place.Y);
+    GtkWidget *entry = editor_.Widget();
+    gtk_widget_set_size_request(entry, place.Width, place.Height);
+    gtk_fixed_move(GTK_FIXED(canvas_.Widget()), entry, place.X, place.Y);
 }
 
 void TStringGrid::PlaceInputCursor() {
@@ -239,7 +245,7 @@ void TStringGrid::OpenEditor(EditStart start) {
     // A text longer than the editor holds would come back from it cut. Such
     // a cell is only replaced by typing over it or emptied with Delete.
     if (!CellEditor::CanHold(table_.Cells(table_.Col(), table_.Row()))) {
-        canvas_.error_bell();
+        gtk_widget_error_bell(canvas_.Widget());
         return;
     }
     ScrollToCurrentCell();
@@ -263,7 +269,7 @@ void TStringGrid::MoveCurrent(int col, int row, bool extend) {
 
 bool TStringGrid::OnExpose(GdkEventExpose *event) {
     paintGuard_.Run([&] {
-        painter_.Paint(Gdk::Rectangle(&event->area), pointer_.DropMarkerY(), pointer_.PressedCell(),
+        painter_.Paint(event->area, pointer_.DropMarkerY(), pointer_.PressedCell(),
                        inputMethod_.Composed());
     });
     return false;
@@ -273,9 +279,9 @@ void TStringGrid::HandlerFailed() noexcept {
     // Later pointer events must not carry on a press, drag or selection whose
     // state the error left half updated.
     pointer_.Cancel();
-    autoScroll_.disconnect();
+    autoScroll_.Stop();
     failures_.ReportCurrentError();
-    canvas_.queue_draw();
+    gtk_widget_queue_draw(canvas_.Widget());
 }
 
 bool TStringGrid::OnButtonPress(GdkEventButton *event) {
@@ -285,7 +291,7 @@ bool TStringGrid::OnButtonPress(GdkEventButton *event) {
     // Closed here rather than on the entry's focus-out: a window that is not
     // the active one gets no focus events.
     CloseEditor();
-    canvas_.grab_focus();
+    gtk_widget_grab_focus(canvas_.Widget());
     Carry(pointer_.Press(static_cast<int>(event->x), static_cast<int>(event->y),
                          ShiftHeld(event->state), {table_.Col(), table_.Row()}, table_.RowCount()));
     return true;
@@ -300,7 +306,7 @@ bool TStringGrid::OnMotion(GdkEventMotion *event) {
 bool TStringGrid::OnButtonRelease(GdkEventButton *event) {
     if (event->button != LeftButton)
         return false;
-    autoScroll_.disconnect();
+    autoScroll_.Stop();
     Carry(pointer_.Release(static_cast<int>(event->x), static_cast<int>(event->y)));
     return true;
 }
@@ -318,9 +324,13 @@ bool TStringGrid::OnScroll(GdkEventScroll *event) {
 }
 
 bool TStringGrid::OnAutoScrollTick() {
-    const PointerIntent intent = pointer_.Tick({table_.Col(), table_.Row()});
-    Carry(intent);
-    return intent.KeepScrolling;
+    bool keepScrolling = false;
+    Guarded([&] {
+        const PointerIntent intent = pointer_.Tick({table_.Col(), table_.Row()});
+        Carry(intent);
+        keepScrolling = intent.KeepScrolling;
+    });
+    return keepScrolling;
 }
 
 void TStringGrid::Carry(const PointerIntent &intent) {
@@ -333,14 +343,13 @@ void TStringGrid::Carry(const PointerIntent &intent) {
     if (intent.MoveRow)
         table_.MoveRow(intent.MoveRow->From, intent.MoveRow->To);
     if (intent.Redraw)
-        canvas_.queue_draw();
+        gtk_widget_queue_draw(canvas_.Widget());
     if (intent.MoveRow)
         accessible_.Sync();
     if (intent.Click)
-        headerClick_.emit(intent.Click->IsColumn, intent.Click->Index);
-    if (intent.KeepScrolling && !autoScroll_.connected())
-        autoScroll_ = Glib::signal_timeout().connect(Guarded(&TStringGrid::OnAutoScrollTick, false),
-                                                     AutoScrollMilliseconds);
+        headerClicks_.Call(intent.Click->IsColumn, intent.Click->Index);
+    if (intent.KeepScrolling && !autoScroll_.Active())
+        autoScroll_.StartTimeout<&TStringGrid::OnAutoScrollTick>(this, AutoScrollMilliseconds);
 }
 
 bool TStringGrid::OnKeyPress(GdkEventKey *event) {
@@ -366,7 +375,7 @@ bool TStringGrid::OnKeyPress(GdkEventKey *event) {
     case GridKey::Delete:
         if (CanEdit()) {
             table_.SetCell(table_.Col(), table_.Row(), "");
-            canvas_.queue_draw();
+            gtk_widget_queue_draw(canvas_.Widget());
             accessible_.Sync();
         }
         return true;
@@ -383,7 +392,7 @@ bool TStringGrid::Navigate(GridKey key, bool extend) {
     const int target = NavigationTarget(key, table_.Row(), table_.RowCount(), geometry_.PageRows());
     if (target >= 0)
         MoveCurrent(table_.Col(), target, extend);
-    canvas_.queue_draw();
+    gtk_widget_queue_draw(canvas_.Widget());
     return true;
 }
 
@@ -396,8 +405,8 @@ bool TStringGrid::OnEditorKeyPress(GdkEventKey *event) {
     switch (key) {
     case GridKey::Escape:
         editor_.Cancel();
-        canvas_.grab_focus();
-        canvas_.queue_draw();
+        gtk_widget_grab_focus(canvas_.Widget());
+        gtk_widget_queue_draw(canvas_.Widget());
         return true;
     case GridKey::Enter:
         CloseEditor();
@@ -420,46 +429,48 @@ bool TStringGrid::OnEditorKeyPress(GdkEventKey *event) {
 bool TStringGrid::OnEditorFocusOut(GdkEventFocus *) {
     // A window that merely stops being the active one keeps its focus widget;
     // the editor stays open for the user's return.
-    Gtk::Widget *toplevel = get_toplevel();
-    auto *window = dynamic_cast<Gtk::Window *>(toplevel);
-    if (window != nullptr && window->get_focus() == &editor_.Widget())
+    if (WindowFocus() == editor_.Widget())
         return false;
     editor_.Close();
-    canvas_.queue_draw();
+    gtk_widget_queue_draw(canvas_.Widget());
     return false;
+}
+
+GtkWidget *TStringGrid::WindowFocus() const {
+    GtkWidget *toplevel = gtk_widget_get_toplevel(frame_.Widget());
+    return GTK_IS_WINDOW(toplevel) ? gtk_window_get_focus(GTK_WINDOW(toplevel)) : nullptr;
 }
 
 bool TStringGrid::OnFocusIn(GdkEventFocus *) {
     // The focus frame around the current cell comes and goes with the focus.
-    canvas_.queue_draw();
+    gtk_widget_queue_draw(canvas_.Widget());
     inputMethod_.FocusIn();
     PlaceInputCursor();
     return false;
 }
 
 bool TStringGrid::OnFocusOut(GdkEventFocus *) {
-    canvas_.queue_draw();
+    gtk_widget_queue_draw(canvas_.Widget());
     // The focus going to another control ends the typing on the grid, as it
     // closes the editor; a window that merely stops being the active one keeps
     // its focus widget, and the composition stays for the user's return. An
     // input method that commits at focus-out (ibus does) commits then, into
     // the current cell.
-    auto *window = dynamic_cast<Gtk::Window *>(get_toplevel());
-    if (window == nullptr || window->get_focus() != &canvas_)
+    if (WindowFocus() != canvas_.Widget())
         CommitComposition();
     inputMethod_.FocusOut();
     return false;
 }
 
 void TStringGrid::OnCanvasRealize() {
-    inputMethod_.SetClientWindow(canvas_.get_window()->gobj());
+    inputMethod_.SetClientWindow(gtk_widget_get_window(canvas_.Widget()));
 }
 
 void TStringGrid::OnCanvasUnrealize() {
     inputMethod_.SetClientWindow(nullptr);
 }
 
-void TStringGrid::OnInputCommit(std::string text) {
+void TStringGrid::OnInputCommit(const std::string &text) {
     if (editor_.IsOpen()) {
         editor_.Insert(text);
         return;
@@ -468,9 +479,9 @@ void TStringGrid::OnInputCommit(std::string text) {
         return;
     // What is typed on the grid replaces the cell's text, as the first key
     // typed into an editor does.
-    if (endingComposition_ || !canvas_.has_focus()) {
+    if (endingComposition_ || !gtk_widget_has_focus(canvas_.Widget())) {
         table_.SetCell(table_.Col(), table_.Row(), text);
-        canvas_.queue_draw();
+        gtk_widget_queue_draw(canvas_.Widget());
         accessible_.Sync();
         return;
     }
@@ -479,11 +490,11 @@ void TStringGrid::OnInputCommit(std::string text) {
 }
 
 void TStringGrid::OnCompositionChanged() {
-    canvas_.queue_draw();
+    gtk_widget_queue_draw(canvas_.Widget());
 }
 
 void TStringGrid::CommitComposition() {
     endingComposition_ = true;
-    inputMethod_.CommitComposition(canvas_.has_focus());
+    inputMethod_.CommitComposition(gtk_widget_has_focus(canvas_.Widget()));
     endingComposition_ = false;
 }

@@ -3,33 +3,43 @@
 #include <string>
 #include <vector>
 
-#include <gtkmm.h>
+#include <gtk/gtk.h>
 
 #include "table/HoldingsTable.h"
 #include "ui/grid/CellEditor.h"
 #include "ui/grid/FailureReport.h"
 #include "ui/grid/GridAccessible.h"
 #include "ui/grid/GridCanvas.h"
+#include "ui/grid/GridFrame.h"
 #include "ui/grid/GridGeometry.h"
 #include "ui/grid/GridInputMethod.h"
 #include "ui/grid/GridKeys.h"
 #include "ui/grid/GridPainter.h"
 #include "ui/grid/GridPointer.h"
 #include "ui/grid/GridTextMeasure.h"
+#include "ui/gtk/GObjectRef.h"
+#include "ui/gtk/Listeners.h"
+#include "ui/gtk/MainLoopSource.h"
+#include "ui/gtk/OwnedWidget.h"
+#include "ui/gtk/Signal.h"
 
 // The editable grid that shows the holdings table. It draws only the visible
 // cells, so its cost follows the window's size, not the table's.
-class TStringGrid : public Gtk::Table {
+class TStringGrid {
   public:
     explicit TStringGrid(HoldingsTable &table);
-    ~TStringGrid() override;
+    ~TStringGrid();
+    TStringGrid(const TStringGrid &) = delete;
+    TStringGrid &operator=(const TStringGrid &) = delete;
 
-    // Reported for a caption click (IsColumn true, Index the column, 0 for the
-    // corner) and for a click on a number cell without a drag (false, the row).
-    sigc::signal<void, bool, int> &signal_header_click();
+    // The grid with its scroll bars, to be put into a window.
+    GtkWidget *Widget() const { return frame_.Widget(); }
+    // Told of a caption click (IsColumn true, Index the column, 0 for the
+    // corner) and of a click on a number cell without a drag (false, the row).
+    Listeners<bool, int> &HeaderClicks() { return headerClicks_; }
     // Reported from the main loop for an error that left one of the grid's
     // handlers; the grid goes on with its data as the error left them.
-    sigc::signal<void, std::string> &signal_failure() { return failures_.signal_failure(); }
+    void OnFailure(FailureReport::Listener listener) { failures_.OnFailure(std::move(listener)); }
 
     // Call after a routine changed the table: rows, cells, widths or current cell.
     void TableChanged();
@@ -42,36 +52,28 @@ class TStringGrid : public Gtk::Table {
     bool DigitsDrawnAlike() const { return measure_.DigitsDrawnAlike(); }
 
     // The widget that draws the cells and takes the keyboard focus.
-    Gtk::Widget &Canvas() { return canvas_; }
+    GtkWidget *Canvas() const { return canvas_.Widget(); }
     bool IsEditing() const { return editor_.IsOpen(); }
     // Where the cells are on the canvas, with the current scroll position.
     const GridGeometry &Geometry() const { return geometry_; }
 
-  protected:
-    void on_size_allocate(Gtk::Allocation &allocation) override;
-
   private:
-    // Every handler is connected through these: an error leaving it ends the
-    // gesture under way and is reported, instead of reaching GTK.
-    template <typename Result, typename... Args>
-    auto Guarded(Result (TStringGrid::*handler)(Args...), Result onFailure) {
-        return [this, handler, onFailure](Args... args) -> Result {
-            try {
-                return (this->*handler)(args...);
-            } catch (...) {
-                HandlerFailed();
-                return onFailure;
-            }
-        };
+    // Every handler is connected through this: an error leaving it ends the
+    // gesture under way and is reported instead of reaching GTK, which then
+    // hears FailureAnswer.
+    template <auto Handler, bool FailureAnswer = false>
+    SignalConnection Connect(gpointer instance, const char *signal,
+                             SignalStage stage = SignalStage::BeforeClass) {
+        return ConnectSignal<Handler, FailureAnswer, &TStringGrid::HandlerFailed>(instance, signal,
+                                                                                  this, stage);
     }
-    template <typename... Args> auto Guarded(void (TStringGrid::*handler)(Args...)) {
-        return [this, handler](Args... args) {
-            try {
-                (this->*handler)(args...);
-            } catch (...) {
-                HandlerFailed();
-            }
-        };
+    // The same guard for what the grid hears through a listener of its own.
+    template <typename Body> void Guarded(Body &&body) noexcept {
+        try {
+            body();
+        } catch (...) {
+            HandlerFailed();
+        }
     }
     // Call only inside a catch block.
     void HandlerFailed() noexcept;
@@ -90,9 +92,11 @@ class TStringGrid : public Gtk::Table {
     void OpenEditorForTyping();
     bool CanEdit() const;
     void MoveCurrent(int col, int row, bool extend);
+    // Which scroll bars show at the grid's new size.
+    void ChooseScrollBars(const GtkAllocation &allocation);
     bool OnExpose(GdkEventExpose *event);
-    void OnCanvasAllocate(Gtk::Allocation &allocation);
-    void OnStyleChanged(const Glib::RefPtr<Gtk::Style> &previous);
+    void OnCanvasAllocate(GtkAllocation *allocation);
+    void OnStyleChanged(GtkStyle *previous);
     void OnScrolled();
 
     // Pointer: each event goes to the gestures, whose intent the grid carries out.
@@ -109,13 +113,15 @@ class TStringGrid : public Gtk::Table {
     bool OnEditorKeyPress(GdkEventKey *event);
     bool OnEditorFocusOut(GdkEventFocus *event);
     bool Navigate(GridKey key, bool extend);
+    // The widget that has the focus within the grid's window, if any.
+    GtkWidget *WindowFocus() const;
     bool OnFocusIn(GdkEventFocus *event);
     bool OnFocusOut(GdkEventFocus *event);
 
     // Input method.
     void OnCanvasRealize();
     void OnCanvasUnrealize();
-    void OnInputCommit(std::string text);
+    void OnInputCommit(const std::string &text);
     void OnCompositionChanged();
     void CommitComposition();
 
@@ -123,12 +129,13 @@ class TStringGrid : public Gtk::Table {
     FailureReport failures_;
     RecurringHandlerGuard paintGuard_{failures_};
     GridGeometry geometry_;
+    GridFrame frame_;
     GridCanvas canvas_;
     GridTextMeasure measure_;
-    Gtk::Adjustment hadjustment_;
-    Gtk::Adjustment vadjustment_;
-    Gtk::HScrollbar hscrollbar_;
-    Gtk::VScrollbar vscrollbar_;
+    GObjectRef<GtkAdjustment> hadjustment_;
+    GObjectRef<GtkAdjustment> vadjustment_;
+    OwnedWidget hscrollbar_;
+    OwnedWidget vscrollbar_;
     GridPainter painter_;
     CellEditor editor_;
     GridInputMethod inputMethod_;
@@ -138,7 +145,7 @@ class TStringGrid : public Gtk::Table {
     // After the editor and the canvas, which it watches.
     GridAccessible accessible_;
     GridPointer pointer_;
-    sigc::connection autoScroll_;
+    MainLoopSource autoScroll_;
     bool applyingScroll_ = false;
     // The current cell as it was last scrolled into view.
     CellPos shownCell_;
@@ -150,6 +157,7 @@ class TStringGrid : public Gtk::Table {
         bool operator==(const EditorPlace &) const = default;
     };
     EditorPlace editorPlace_;
-    sigc::signal<void, bool, int> headerClick_;
-    std::vector<sigc::connection> connections_;
+    Listeners<bool, int> headerClicks_;
+    // Last, so that they are disconnected before anything they call goes.
+    std::vector<SignalConnection> connections_;
 };

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <utility>
+
+#include <glib-object.h>
+
+// Holds one reference to a GObject: taken when the holder is made or copied,
+// dropped when it goes. A widget not yet put into a container comes with a
+// floating reference, which the holder takes over as its own.
+template <typename T> class GObjectRef {
+  public:
+    GObjectRef() = default;
+    explicit GObjectRef(T *object) : object_(object) {
+        if (object_)
+            g_object_ref_sink(object_);
+    }
+    // For an object that comes with a full reference of its own, handed over.
+    static GObjectRef Adopt(T *object) {
+        GObjectRef ref;
+        ref.object_ = object;
+        return ref;
+    }
+    GObjectRef(const GObjectRef &other) : object_(other.object_) {
+        if (object_)
+            g_object_ref(object_);
+    }
+    GObjectRef(GObjectRef &&other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    GObjectRef &operator=(GObjectRef other) noexcept {
+        std::swap(object_, other.object_);
+        return *this;
+    }
+    ~GObjectRef() {
+        if (object_)
+            g_object_unref(object_);
+    }
+
+    T *get() const { return object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+
+  private:
+    T *object_ = nullptr;
+};

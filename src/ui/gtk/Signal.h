@@ -1,0 +1,57 @@
+#pragma once
+
+#include <type_traits>
+
+#include <glib-object.h>
+
+#include "ui/gtk/HandlerError.h"
+#include "ui/gtk/SignalConnection.h"
+
+// Whether a handler runs before the emitting object's own class handler or
+// after it.
+enum class SignalStage { BeforeClass, AfterClass };
+
+// Connects a GTK signal to a member function, which takes the signal's
+// arguments after the emitting object, in their C types:
+//
+//     clicked_ = ConnectSignal<&TForm1::OnSaveClicked>(button, "clicked", this);
+//
+// The static thunk in between is made from the member function's own type,
+// so a handler whose arguments do not fit its declaration does not build
+// silently wrong through a cast. A handler that returns bool answers GTK
+// with a gboolean. An error that leaves it goes to the HandlerErrorSink, or
+// to the owner's own Failed (a noexcept member function, called inside the
+// catch block) where one is given; GTK then hears FailureAnswer.
+template <auto Handler, auto FailureAnswer, auto Failed> struct SignalThunk;
+
+template <typename Owner, typename Result, typename... Args, Result (Owner::*Handler)(Args...),
+          auto FailureAnswer, auto Failed>
+struct SignalThunk<Handler, FailureAnswer, Failed> {
+    using CResult = std::conditional_t<std::is_same_v<Result, bool>, gboolean, Result>;
+
+    static CResult Call(gpointer, Args... args, gpointer data) {
+        auto *owner = static_cast<Owner *>(data);
+        try {
+            if constexpr (std::is_void_v<Result>)
+                (owner->*Handler)(args...);
+            else
+                return static_cast<CResult>((owner->*Handler)(args...));
+        } catch (...) {
+            if constexpr (std::is_null_pointer_v<decltype(Failed)>)
+                ReportHandlerError();
+            else
+                (owner->*Failed)();
+            if constexpr (!std::is_void_v<Result>)
+                return static_cast<CResult>(FailureAnswer);
+        }
+    }
+};
+
+template <auto Handler, auto FailureAnswer = false, auto Failed = nullptr, typename Owner>
+SignalConnection ConnectSignal(gpointer instance, const char *signal, Owner *owner,
+                               SignalStage stage = SignalStage::BeforeClass) {
+    const GCallback thunk = G_CALLBACK((&SignalThunk<Handler, FailureAnswer, Failed>::Call));
+    return SignalConnection(instance, stage == SignalStage::AfterClass
+                                          ? g_signal_connect_after(instance, signal, thunk, owner)
+                                          : g_signal_connect(instance, signal, thunk, owner));
+}

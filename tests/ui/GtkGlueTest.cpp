@@ -1,0 +1,184 @@
+// The small holders that keep the window's and the grid's C calls tidy:
+// references, signal connections, main-loop sources and the errors of handlers.
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "ui/gtk/GObjectRef.h"
+#include "ui/gtk/MainLoopSource.h"
+#include "ui/gtk/Signal.h"
+
+namespace {
+
+guint RefCount(gpointer object) {
+    return G_OBJECT(object)->ref_count;
+}
+
+// Counts GLib's complaints, such as a handler disconnected twice or a source
+// removed that is already gone.
+class Complaints {
+  public:
+    Complaints() {
+        for (const char *domain : {"GLib", "GLib-GObject", "Gtk"})
+            handlers_.push_back({domain, g_log_set_handler(domain, Levels, &Count, &count_)});
+    }
+    ~Complaints() {
+        for (const auto &[domain, id] : handlers_)
+            g_log_remove_handler(domain, id);
+    }
+    int Count() const { return count_; }
+
+  private:
+    static constexpr GLogLevelFlags Levels =
+        GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING);
+    static void Count(const gchar *, GLogLevelFlags, const gchar *, gpointer count) {
+        ++*static_cast<int *>(count);
+    }
+    int count_ = 0;
+    std::vector<std::pair<const char *, guint>> handlers_;
+};
+
+struct Listener {
+    int Changes = 0;
+    bool Answer = true;
+    void OnValueChanged() { ++Changes; }
+    bool OnDelete(GdkEvent *) { return Answer; }
+    bool OnDeleteFailing(GdkEvent *) { throw std::runtime_error("handler failed"); }
+};
+
+GObjectRef<GtkAdjustment> NewAdjustment() {
+    return GObjectRef<GtkAdjustment>(GTK_ADJUSTMENT(gtk_adjustment_new(0, 0, 100, 1, 10, 0)));
+}
+
+TEST(GObjectRefTest, HoldsOneReferenceForEachHolder) {
+    // A new adjustment is floating: the first holder takes that reference over.
+    GObjectRef<GtkAdjustment> first = NewAdjustment();
+    EXPECT_FALSE(g_object_is_floating(first.get()));
+    EXPECT_EQ(RefCount(first.get()), 1u);
+    {
+        const GObjectRef<GtkAdjustment> second = first;
+        EXPECT_EQ(RefCount(first.get()), 2u);
+    }
+    EXPECT_EQ(RefCount(first.get()), 1u);
+    const auto layout = GObjectRef<PangoContext>::Adopt(pango_context_new());
+    EXPECT_EQ(RefCount(layout.get()), 1u);
+}
+
+TEST(SignalConnectionTest, CallsTheMemberFunctionUntilTheConnectionGoes) {
+    const auto adjustment = NewAdjustment();
+    Listener listener;
+    {
+        const SignalConnection connection =
+            ConnectSignal<&Listener::OnValueChanged>(adjustment.get(), "value-changed", &listener);
+        gtk_adjustment_set_value(adjustment.get(), 1);
+        EXPECT_EQ(listener.Changes, 1);
+    }
+    gtk_adjustment_set_value(adjustment.get(), 2);
+    EXPECT_EQ(listener.Changes, 1);
+}
+
+TEST(SignalConnectionTest, BlockedItSkipsTheHandler) {
+    const auto adjustment = NewAdjustment();
+    Listener listener;
+    SignalConnection connection =
+        ConnectSignal<&Listener::OnValueChanged>(adjustment.get(), "value-changed", &listener);
+    connection.Block();
+    gtk_adjustment_set_value(adjustment.get(), 1);
+    connection.Unblock();
+    gtk_adjustment_set_value(adjustment.get(), 2);
+    EXPECT_EQ(listener.Changes, 1);
+}
+
+TEST(SignalConnectionTest, AConnectionOutlivingItsObjectIsLeftAlone) {
+    Complaints complaints;
+    Listener listener;
+    std::vector<SignalConnection> connections;
+    {
+        const auto adjustment = NewAdjustment();
+        // Moved, as into a member vector, it still follows its object.
+        connections.push_back(
+            ConnectSignal<&Listener::OnValueChanged>(adjustment.get(), "value-changed", &listener));
+        connections.reserve(16);
+        EXPECT_TRUE(connections[0].Connected());
+    }
+    EXPECT_FALSE(connections[0].Connected());
+    connections.clear();
+    EXPECT_EQ(complaints.Count(), 0);
+}
+
+TEST(SignalConnectionTest, ABoolHandlerAnswersGtkAndAnErrorGoesToTheSink) {
+    int errors = 0;
+    const HandlerErrorSink sink([&errors] {
+        try {
+            throw;
+        } catch (const std::runtime_error &) {
+            ++errors;
+        }
+    });
+    GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    Listener listener;
+    GdkEvent *event = gdk_event_new(GDK_DELETE);
+    gboolean handled = FALSE;
+    {
+        const SignalConnection answer =
+            ConnectSignal<&Listener::OnDelete>(window, "delete-event", &listener);
+        g_signal_emit_by_name(window, "delete-event", event, &handled);
+        EXPECT_TRUE(handled);
+    }
+    {
+        const SignalConnection failing =
+            ConnectSignal<&Listener::OnDeleteFailing>(window, "delete-event", &listener);
+        handled = TRUE;
+        // The error does not cross GTK, which hears that the event is not handled.
+        g_signal_emit_by_name(window, "delete-event", event, &handled);
+        EXPECT_EQ(errors, 1);
+        EXPECT_FALSE(handled);
+    }
+    gdk_event_free(event);
+    gtk_widget_destroy(window);
+}
+
+struct Ticker {
+    MainLoopSource Source;
+    int Calls = 0;
+    int StopAt = 0;
+    bool Tick() {
+        ++Calls;
+        if (Calls == StopAt) {
+            Source.Stop();
+            return true;
+        }
+        return Calls < 3;
+    }
+};
+
+void RunMainLoop() {
+    while (g_main_context_pending(nullptr))
+        g_main_context_iteration(nullptr, FALSE);
+}
+
+TEST(MainLoopSourceTest, RunsUntilItsFunctionSaysNoOrItIsStopped) {
+    Complaints complaints;
+    for (int stopAt : {0, 2}) {
+        SCOPED_TRACE(stopAt);
+        Ticker ticker;
+        ticker.StopAt = stopAt;
+        ticker.Source.StartIdle<&Ticker::Tick>(&ticker);
+        EXPECT_TRUE(ticker.Source.Active());
+        RunMainLoop();
+        EXPECT_EQ(ticker.Calls, stopAt ? stopAt : 3);
+        EXPECT_FALSE(ticker.Source.Active());
+        ticker.Source.Stop();
+    }
+    {
+        Ticker gone;
+        gone.Source.StartIdle<&Ticker::Tick>(&gone);
+    }
+    RunMainLoop();
+    EXPECT_EQ(complaints.Count(), 0);
+}
+
+} // namespace
