@@ -111,16 +111,26 @@ void SplitRowText(std::string_view text, bool strict, FieldList &fields) {
         [&] { fields.emplace_back(); });
 }
 
-std::size_t SplitRowTextInPlace(char *text, std::size_t length, std::span<FieldRun> runs) {
-    std::size_t count = 0;
-    const auto add = [&](std::size_t offset, std::size_t size) {
-        if (count < runs.size())
-            runs[count] = {offset, size};
-        ++count;
+InPlaceSplit SplitRowTextInPlace(char *text, std::size_t length, std::span<FieldRun> runs,
+                                 FieldPlace firstField) {
+    InPlaceSplit split{0, true};
+    // Where the next field must begin for the text to be its fields joined:
+    // right after one delimiter, with no blank anywhere outside quotes.
+    std::size_t joinedStart = 0;
+    const auto add = [&](std::size_t offset, std::size_t size, std::size_t start, std::size_t end,
+                         bool quoted) {
+        if (split.Fields < runs.size())
+            runs[split.Fields] = {offset, size};
+        const FieldPlace place = split.Fields == 0 ? firstField : FieldPlace::Elsewhere;
+        split.IsJoinedText = split.IsJoinedText && start == joinedStart &&
+                             (start == 0 || text[start - 1] == Delimiter) &&
+                             quoted == FieldNeedsQuotes({text + offset, size}, place);
+        joinedStart = end + 1;
+        ++split.Fields;
     };
     // Unquoting only ever moves a byte back, over bytes already read.
     WalkFields(
-        {text, length}, false, [&](size_t p, size_t q) { add(p, q - p); },
+        {text, length}, false, [&](size_t p, size_t q) { add(p, q - p, p, q, false); },
         [&](size_t p, size_t q) {
             std::size_t out = p + 1;
             for (std::size_t i = p + 1; i < q; ++i) {
@@ -128,8 +138,13 @@ std::size_t SplitRowTextInPlace(char *text, std::size_t length, std::span<FieldR
                 if (text[i] == Quote && i + 1 < q && text[i + 1] == Quote)
                     ++i;
             }
-            add(p + 1, out - (p + 1));
+            // A quote left open is closed by a save.
+            split.IsJoinedText = split.IsJoinedText && q < length;
+            add(p + 1, out - (p + 1), p, q + 1, true);
         },
-        [&] { add(0, 0); });
-    return count;
+        [&] { add(0, 0, length, length, false); });
+    // No fields join to the empty text, which blanks alone are not.
+    split.IsJoinedText = split.IsJoinedText &&
+                         (split.Fields == 0 ? length == 0 : joinedStart == length + 1);
+    return split;
 }
