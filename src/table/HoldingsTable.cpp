@@ -127,28 +127,6 @@ void HoldingsTable::RotateRows(int first, int middle, int last) {
     std::rotate(rows_.begin() + first, rows_.begin() + middle, rows_.begin() + last);
 }
 
-void HoldingsTable::PermuteDataRows(std::span<const int> order) {
-    // Follows each cycle of the permutation, holding one row aside; a bit a
-    // row marks the rows done, where a copy of the order would take 32.
-    std::vector<bool> done(order.size());
-    for (int start = 0; start < static_cast<int>(order.size()); ++start) {
-        if (done[start])
-            continue;
-        const RowSpans held = rows_[FixedRows + start];
-        int target = start;
-        for (;;) {
-            const int source = order[target] - FixedRows;
-            done[target] = true;
-            if (source == start) {
-                rows_[FixedRows + target] = held;
-                break;
-            }
-            rows_[FixedRows + target] = rows_[FixedRows + source];
-            target = source;
-        }
-    }
-}
-
 void HoldingsTable::MoveRow(int from, int to) {
     if (from == to)
         return;
