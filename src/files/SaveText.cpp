@@ -71,13 +71,23 @@ char *PutFieldInPlace(char *to, std::string_view field, FieldPlace place) {
     char *__restrict out = to;
     const char *__restrict in = field.data();
     bool quoted = false;
+    bool doubled = false;
     for (std::size_t i = 0; i < field.size(); ++i) {
         const char c = in[i];
         out[i] = c;
-        quoted |= (static_cast<unsigned char>(c) <= 32) | (c == FieldQuote) | (c == FieldDelimiter);
+        quoted |= (static_cast<unsigned char>(c) <= 32) | (c == FieldDelimiter);
+        doubled |= c == FieldQuote;
     }
-    if (!quoted && place == FieldPlace::Elsewhere)
-        return to + field.size();
+    if (place == FieldPlace::Elsewhere && !doubled) {
+        if (!quoted)
+            return to + field.size();
+        // A name with a blank or a price with a comma: the copy only moves
+        // over for the opening quote.
+        std::memmove(to + 1, to, field.size());
+        to[0] = FieldQuote;
+        to[field.size() + 1] = FieldQuote;
+        return to + field.size() + 2;
+    }
     PutFieldText(field, place, [&to](auto piece) {
         if constexpr (std::is_same_v<decltype(piece), char>) {
             *to++ = piece;
