@@ -13,26 +13,32 @@ constexpr int LargeTable = 2000;
 
 constexpr std::size_t UncachedTextBytes = 64 * 1024;
 
-// A cell's text as it counts for its width: as it is, or with every ASCII
-// digit read as a zero. It is looked at where it lies; only a text not seen
-// before is copied, as the key it is kept under.
+// How each byte counts for a text's width: as itself, or every ASCII digit
+// as a zero.
+struct ByteMap {
+    explicit ByteMap(bool digitsAsZero) {
+        for (int byte = 0; byte < 256; ++byte)
+            To[byte] = static_cast<char>(digitsAsZero && byte >= '1' && byte <= '9' ? '0' : byte);
+    }
+    char operator()(char c) const { return To[static_cast<unsigned char>(c)]; }
+    char To[256];
+};
+
+// A cell's text as it counts for its width, looked at where it lies; only a
+// text not seen before is copied, as the key it is kept under.
 struct WidthKey {
     std::string_view Text;
-    bool DigitsAsZero;
+    const ByteMap &Map;
 
-    char At(std::size_t i) const {
-        const char c = Text[i];
-        return DigitsAsZero && c >= '1' && c <= '9' ? '0' : c;
-    }
+    char At(std::size_t i) const { return Map(Text[i]); }
     std::string Kept() const {
         std::string kept(Text);
-        for (std::size_t i = 0; i < kept.size(); ++i)
-            kept[i] = At(i);
+        for (char &c : kept)
+            c = Map(c);
         return kept;
     }
 };
 
-// No early exit: keys are short, and where they differ is anybody's guess.
 bool SameKey(const WidthKey &a, std::string_view b) {
     if (a.Text.size() != b.size())
         return false;
@@ -75,6 +81,7 @@ void AutoSizeGridColumns(HoldingsTable &grid, const TextWidthMeasure &measure,
     // the font draws digits alike so are texts equal but for their digits
     // (row numbers, codes, amounts): each is measured once.
     const bool digitsAsZero = grid.RowCount() > LargeTable && digitsAlike && digitsAlike();
+    const ByteMap map(digitsAsZero);
     std::unordered_map<std::string, int, KeyHash, KeyEqual> widths;
     // One walk down the table for all columns, each with its own widest text
     // so far and the kept key of its cell above.
@@ -94,7 +101,7 @@ void AutoSizeGridColumns(HoldingsTable &grid, const TextWidthMeasure &measure,
             }
             // Neighbouring rows mostly share a key (numbers of one length),
             // which then needs no look-up.
-            const WidthKey key{text, digitsAsZero};
+            const WidthKey key{text, map};
             if (above[col] && SameKey(key, *above[col]))
                 continue;
             auto entry = widths.find(key);
