@@ -176,10 +176,14 @@ template <typename SourceOf> void HoldingsTable::PermuteDataRows(SourceOf &&sour
         if (done[start])
             continue;
         const RowSpans held = rows_[FixedRows + start];
+        // A short cycle, such as a row that stays where it is, is scouted
+        // whole at once.
         int scout = start;
         for (int ahead = 0; ahead < PrefetchDistance; ++ahead) {
             scout = sourceOf(scout) - FixedRows;
             PrefetchSpans(FixedRows + scout);
+            if (scout == start)
+                break;
         }
         int target = start;
         for (;;) {
