@@ -83,10 +83,10 @@ LoadedFile LoadGridFromCsv(HoldingsTable &grid, const std::string &path) {
     TextEncoding encoding;
     const std::string_view decoded = DecodeLineData(bytes.View(), converted, encoding);
     const bool wasConverted = decoded.data() == converted.data();
-    // A save writes no mark, LF alone after every line and nine fields a
-    // line, each quoted exactly when it must be; a file written so is what a
-    // save writes again.
-    bool savesAsRead = decoded.size() == bytes.View().size();
+    // A save writes UTF-8 without a mark, LF alone after every line and nine
+    // fields a line, each quoted exactly when it must be; a file written so
+    // is what a save writes again.
+    bool savesAsRead = !wasConverted && decoded.size() == bytes.View().size();
     if (wasConverted)
         bytes = BytesOf(converted);
     // The cells are cut from the file's bytes where they lie, and the bytes

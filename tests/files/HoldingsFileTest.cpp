@@ -180,13 +180,30 @@ TEST_F(HoldingsFileTest, LoadTellsWhetherASaveWritesTheFileAgain) {
     EXPECT_LT(savedForms, 3800);
 }
 
+// A file with a mark, or one converted from UTF-16, is never what a save
+// writes, even where the converted text is as long as the file: eleven
+// ideographs take three bytes each in UTF-8 where they took two, which
+// makes up for the mark and the halved commas and line break.
 TEST_F(HoldingsFileTest, MarkedOrConvertedFileIsNoSavedForm) {
-    const std::vector<std::string> files{
-        "\xEF\xBB\xBF,,,,,,,,\n", std::string("\xFF\xFE,\0,\0,\0,\0,\0,\0,\0,\0\n\0", 20)};
-    for (const std::string &bytes : files) {
+    std::string sameLength = "\xFF\xFE";
+    std::string sameLengthSaved;
+    for (int i = 0; i < 11; ++i) {
+        sameLength += "\x2C\x67";
+        sameLengthSaved += "本";
+    }
+    for (int i = 0; i < 8; ++i)
+        sameLength += std::string(",\0", 2);
+    sameLength += std::string("\n\0", 2);
+    sameLengthSaved += ",,,,,,,,\n";
+    ASSERT_EQ(sameLength.size(), sameLengthSaved.size());
+    const std::vector<std::pair<std::string, std::string>> files{
+        {"\xEF\xBB\xBF,,,,,,,,\n", ",,,,,,,,\n"},
+        {std::string("\xFF\xFE,\0,\0,\0,\0,\0,\0,\0,\0\n\0", 20), ",,,,,,,,\n"},
+        {sameLength, sameLengthSaved}};
+    for (const auto &[bytes, saved] : files) {
         WriteBytes(path, bytes);
-        EXPECT_FALSE(LoadGridFromCsv(grid, path).SavesAsRead);
-        EXPECT_EQ(SaveTextOf(grid), ",,,,,,,,\n");
+        EXPECT_FALSE(LoadGridFromCsv(grid, path).SavesAsRead) << testing::PrintToString(bytes);
+        EXPECT_EQ(SaveTextOf(grid), saved);
     }
 }
 
