@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "table/CellStore.h"
+#include "table/IntSlots.h"
 #include "memory/LargeArray.h"
 
 constexpr int ColCount = 9;
@@ -120,11 +121,10 @@ class HoldingsTable {
     // Moves one row to another position, the rows between shifting by one,
     // as a drag of the number cell does; the current row follows its holding.
     void MoveRow(int from, int to);
-    // Puts the data rows in the given order: sourceOf(i) is the row that
+    // Puts the data rows in the given order: order.Get(i) is the row that
     // becomes row FixedRows + i, for every i below the number of data rows.
-    // Each row moves once, in place, so the order may be read from wherever
-    // a sort left it, with no list of its own.
-    template <typename SourceOf> void PermuteDataRows(SourceOf &&sourceOf);
+    // Each row moves once, in place; work holds two slots a data row.
+    void PermuteDataRows(const IntSlots &order, IntSlots work);
 
     int DefaultColWidth() const { return defaultColWidth_; }
     int ColWidths(int col) const { return colWidths_[col]; }
@@ -142,7 +142,11 @@ class HoldingsTable {
     }
     std::string_view Text(CellSpan span) const { return store_.View(span); }
 
-    void PrefetchSpans(int row) const { __builtin_prefetch(&rows_[row]); }
+    // A row's spans take two cache lines.
+    void PrefetchSpans(int row) const {
+        __builtin_prefetch(&rows_[row]);
+        __builtin_prefetch(reinterpret_cast<const char *>(&rows_[row]) + sizeof(RowSpans) - 1);
+    }
 
     void SelectRowsFromAnchor();
     void RefuseRowCount(std::size_t n) const;
@@ -164,39 +168,3 @@ class HoldingsTable {
     int defaultColWidth_;
     std::array<int, ColCount> colWidths_;
 };
-
-template <typename SourceOf> void HoldingsTable::PermuteDataRows(SourceOf &&sourceOf) {
-    // Follows each cycle of the permutation, holding one row aside; a bit a
-    // row marks the rows done, where a copy of the order would take 32. The
-    // rows of a cycle lie anywhere in the table, so a scout runs some rows
-    // ahead along the cycle and has each fetched before it is moved.
-    const int dataRows = RowCount() - FixedRows;
-    std::vector<bool> done(dataRows);
-    for (int start = 0; start < dataRows; ++start) {
-        if (done[start])
-            continue;
-        const RowSpans held = rows_[FixedRows + start];
-        // A short cycle, such as a row that stays where it is, is scouted
-        // whole at once.
-        int scout = start;
-        for (int ahead = 0; ahead < PrefetchDistance; ++ahead) {
-            scout = sourceOf(scout) - FixedRows;
-            PrefetchSpans(FixedRows + scout);
-            if (scout == start)
-                break;
-        }
-        int target = start;
-        for (;;) {
-            const int source = sourceOf(target) - FixedRows;
-            done[target] = true;
-            if (source == start) {
-                rows_[FixedRows + target] = held;
-                break;
-            }
-            rows_[FixedRows + target] = rows_[FixedRows + source];
-            target = source;
-            scout = sourceOf(scout) - FixedRows;
-            PrefetchSpans(FixedRows + scout);
-        }
-    }
-}

@@ -90,10 +90,26 @@ int RowOf(PackedEntry entry) {
     return static_cast<int>(UINT32_MAX - static_cast<std::uint32_t>(entry));
 }
 
+int RowOf(const SortEntry &entry) {
+    return entry.Row;
+}
+
 Extended SortKey(std::string_view text) {
     if (std::memchr(text.data(), ',', text.size()))
         return ParseNumberOr(StripCommas(text), 0);
     return ParseNumberOr(text, 0);
+}
+
+// Moves the rows into the order of the sorted list, whose memory then holds
+// the order and the bookkeeping of the move: an entry is read before the
+// bytes it lies in are written, and an entry takes the room of three slots.
+template <typename Entry> void MoveRowsInOrder(HoldingsTable &grid, LargeArray<Entry> &list) {
+    static_assert(sizeof(Entry) >= 3 * sizeof(int));
+    const std::size_t rows = list.size();
+    IntSlots order(list.data(), rows);
+    for (std::size_t i = 0; i < rows; ++i)
+        order.Set(i, RowOf(list[i]));
+    grid.PermuteDataRows(order, IntSlots(list.data(), 3 * rows).From(rows));
 }
 
 // The keys as they are, for the merge sort that places NaN keys.
@@ -106,7 +122,7 @@ void SortWithNaN(HoldingsTable &grid, int c) {
     SortList merged(list.size());
     MergeSortRows(list, 0, dataRows, merged);
     merged = {};
-    grid.PermuteDataRows([&list](int i) { return list[i].Row; });
+    MoveRowsInOrder(grid, list);
 }
 
 } // namespace
@@ -131,18 +147,5 @@ void SortGridByColumn(HoldingsTable &grid, int c) {
     }
     // Only the order is sorted; the rows then move once each, in place.
     std::sort(list.begin(), list.end(), std::greater<PackedEntry>());
-    // The rows move in the order of their cycles, which jump all over the
-    // list, so the order is first packed to a quarter of it, at its start,
-    // where it stays in the cache: an entry is read before the bytes it lies
-    // in are written.
-    unsigned char *const order = reinterpret_cast<unsigned char *>(list.data());
-    for (int i = 0; i < dataRows; ++i) {
-        const int row = RowOf(list[i]);
-        std::memcpy(order + i * sizeof row, &row, sizeof row);
-    }
-    grid.PermuteDataRows([order](int i) {
-        int row;
-        std::memcpy(&row, order + i * sizeof row, sizeof row);
-        return row;
-    });
+    MoveRowsInOrder(grid, list);
 }

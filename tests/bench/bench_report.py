@@ -27,6 +27,8 @@ STARTUP_TARGETS = {"no file": ("ratio", 1.15), "100": ("ratio", 1.15),
                    "100k": ("ratio", 2.0), "1M": ("ms", 450.0)}
 ACTION_TARGETS = {"calculate": 150.0, "sort": 150.0, "save": 150.0}
 PEAK_TARGET_MB = 200
+# The holdings file as made, beside the one that the runs save over.
+PRISTINE = "made.csv"
 
 
 def run(args):
@@ -93,11 +95,21 @@ def print_startup(floor_names, times):
         print(f"{label:<9}{cells}   {target}")
 
 
+def fresh_start(d):
+    """The table as made, before a run: a run saves over the file it started
+    from, and a table already sorted by the column would sort as nothing."""
+    shutil.copy(os.path.join(d, PRISTINE), os.path.join(d, "Dorvanta.csv"))
+    shutil.rmtree(os.path.join(d, "backup"), ignore_errors=True)
+
+
 def measure_actions(bench, dirs, broker, repeats):
     runs = {}
     for label, _ in SIZES:
         count = repeats if label == "100" else max(3, repeats // 2)
-        runs[label] = [figures(run([bench, "run", dirs[label], broker])) for _ in range(count)]
+        runs[label] = []
+        for _ in range(count):
+            fresh_start(dirs[label])
+            runs[label].append(figures(run([bench, "run", dirs[label], broker])))
     return runs
 
 
@@ -151,6 +163,8 @@ def main():
         os.makedirs(d, exist_ok=True)
         shutil.copy(os.path.join(build, "haruvest"), d)
         run([bench, "make", d, str(rows), broker, str(BROKER_LINES)])
+        if rows:
+            shutil.copy(os.path.join(d, "Dorvanta.csv"), os.path.join(d, PRISTINE))
         dirs[label] = d
 
     floor_names, times = measure_startup(build, dirs, repeats)

@@ -265,8 +265,9 @@ TEST(HoldingsTableRows, PermuteDataRowsPutsEachRowWhereTheOrderSays) {
     grid.SetCell(1, 0, "caption");
     for (int row = 1; row < 7; ++row)
         grid.SetCell(1, row, "r" + std::to_string(row));
-    const std::vector<int> order{3, 1, 2, 6, 5, 4};
-    grid.PermuteDataRows([&order](int i) { return order[i]; });
+    std::vector<int> order{3, 1, 2, 6, 5, 4};
+    std::vector<int> work(2 * order.size());
+    grid.PermuteDataRows(IntSlots(order.data(), order.size()), IntSlots(work.data(), work.size()));
     const char *expected[] = {"caption", "r3", "r1", "r2", "r6", "r5", "r4"};
     for (int row = 0; row < 7; ++row)
         EXPECT_EQ(grid.Cells(1, row), expected[row]) << "row " << row;
