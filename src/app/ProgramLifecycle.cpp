@@ -77,13 +77,18 @@ void StartUp(ProgramState &state, HoldingsTable &grid, const TextWidthMeasure &m
     else
         UseDefaultColumnSettings(state.Columns);
     if (IsExistingNonDirectory(state.CsvPath)) {
-        state.HoldingsFileVersion = LoadGridFromCsv(grid, state.CsvPath);
+        const LoadedFile loaded = LoadGridFromCsv(grid, state.CsvPath);
+        state.HoldingsFileVersion = loaded.Version;
         state.HoldingsFileNotLoaded = false;
+        // A file that a save wrote needs no second pass over a large table
+        // before the window first shows.
+        state.SavedTextDigest =
+            loaded.SavesAsRead ? loaded.Version.Fingerprint : SaveTextDigest(grid);
         AutoSizeGridColumns(grid, measure, digitsAlike);
     } else {
         SetHeaderCaptions(grid);
+        state.SavedTextDigest = SaveTextDigest(grid);
     }
-    state.SavedTextDigest = SaveTextDigest(grid);
     if (settingsError)
         std::rethrow_exception(settingsError);
 }

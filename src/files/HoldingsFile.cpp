@@ -73,16 +73,20 @@ FileVersion SaveGridToCsv(const HoldingsTable &grid, const std::string &path,
     return {written, fingerprint.Value()};
 }
 
-FileVersion LoadGridFromCsv(HoldingsTable &grid, const std::string &path) {
+LoadedFile LoadGridFromCsv(HoldingsTable &grid, const std::string &path) {
     FileBytes bytes = ReadFileBytes(path);
     // Before the cells are cut from the bytes, which ends each with a NUL.
     TextFingerprint fingerprint;
     fingerprint.Update(bytes.View());
-    const FileVersion read{bytes.Identity, fingerprint.Value()};
+    LoadedFile read{{bytes.Identity, fingerprint.Value()}, false};
     std::string converted;
     TextEncoding encoding;
     const std::string_view decoded = DecodeLineData(bytes.View(), converted, encoding);
     const bool wasConverted = decoded.data() == converted.data();
+    // A save writes UTF-8 without a mark, LF alone after every line and nine
+    // fields a line, each quoted exactly when it must be; a file written so
+    // is what a save writes again.
+    bool savesAsRead = !wasConverted && decoded.size() == bytes.View().size();
     if (wasConverted)
         bytes = BytesOf(converted);
     // The cells are cut from the file's bytes where they lie, and the bytes
@@ -105,7 +109,11 @@ FileVersion LoadGridFromCsv(HoldingsTable &grid, const std::string &path) {
             ++next;
         if (next < end && base[next] == '\n')
             ++next;
-        const std::size_t fields = SplitRowTextInPlace(base + p, lineEnd - p, runs);
+        const FieldPlace firstField = p == begin ? FieldPlace::FileStart : FieldPlace::Elsewhere;
+        const InPlaceSplit split = SplitRowTextInPlace(base + p, lineEnd - p, runs, firstField);
+        const std::size_t fields = split.Fields;
+        savesAsRead = savesAsRead && split.IsJoinedText && fields == ColCount &&
+                      next == lineEnd + 1 && base[lineEnd] == '\n';
         HoldingsTable::RowSpans &row = rows.emplace_back();
         // A field ends before its line does, so its NUL takes a delimiter,
         // a blank or the line break, once the line has been split.
@@ -114,5 +122,6 @@ FileVersion LoadGridFromCsv(HoldingsTable &grid, const std::string &path) {
         p = next;
     }
     grid.LoadRows(std::move(text), std::move(rows));
+    read.SavesAsRead = savesAsRead;
     return read;
 }

@@ -16,5 +16,11 @@
 FileVersion SaveGridToCsv(const HoldingsTable &grid, const std::string &path,
                           OldContentKeeper *keeper = nullptr,
                           std::optional<TextFingerprintValue> oldFingerprint = std::nullopt);
-// Returns the file as read.
-FileVersion LoadGridFromCsv(HoldingsTable &grid, const std::string &path);
+// The file as a load read it, and whether a save of the table as loaded
+// writes the file's very bytes again: then the file's fingerprint is also
+// that of the table's save text, and start-up need not work that out.
+struct LoadedFile {
+    FileVersion Version;
+    bool SavesAsRead = false;
+};
+LoadedFile LoadGridFromCsv(HoldingsTable &grid, const std::string &path);

@@ -1,6 +1,7 @@
 #include "files/RowText.h"
 
 #include <algorithm>
+#include <array>
 
 #include "files/LineData.h"
 
@@ -42,11 +43,24 @@ void UnquoteInto(std::string_view text, size_t p, size_t q, std::string &field) 
     }
 }
 
-// Cuts text into fields: plain(p, q) for the field text[p..q), quoted(p, q)
-// for one between an opening quote at p and its closing quote at q (the text
-// length when the quote is never closed), empty() for the empty field after a
-// last delimiter. Strict mode splits at delimiters only and keeps blanks;
-// normal mode also drops and splits at blanks.
+// What a byte means to the walk over a row text.
+enum ByteKind : unsigned char { OrdinaryByte = 0, DelimiterByte = 1, BlankByte = 2, QuoteByte = 4 };
+
+constexpr std::array<unsigned char, 256> ByteKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (int byte = 0; byte <= 32; ++byte)
+        kinds[byte] = BlankByte;
+    kinds[static_cast<unsigned char>(Delimiter)] = DelimiterByte;
+    kinds[static_cast<unsigned char>(Quote)] = QuoteByte;
+    return kinds;
+}();
+
+// Cuts text into fields: plain(p, q, holdsQuote) for the field text[p..q),
+// which holds a quote character somewhere after its first byte or not,
+// quoted(p, q) for one between an opening quote at p and its closing quote
+// at q (the text length when the quote is never closed), empty() for the
+// empty field after a last delimiter. Strict mode splits at delimiters only
+// and keeps blanks; normal mode also drops and splits at blanks.
 template <typename Plain, typename Quoted, typename Empty>
 void WalkFields(std::string_view text, bool strict, Plain plain, Quoted quoted, Empty empty) {
     const size_t length = text.size();
@@ -70,10 +84,18 @@ void WalkFields(std::string_view text, bool strict, Plain plain, Quoted quoted, 
             quoted(p, q);
             p = q + 1;
         } else {
+            // One look-up a byte tells both where the field ends and whether
+            // it holds a quote.
+            const unsigned char ends = strict ? DelimiterByte : DelimiterByte | BlankByte;
+            unsigned char seen = OrdinaryByte;
             size_t q = p;
-            while (q < length && text[q] != Delimiter && (strict || !IsBlank(text[q])))
-                ++q;
-            plain(p, q);
+            for (; q < length; ++q) {
+                const unsigned char kind = ByteKinds[static_cast<unsigned char>(text[q])];
+                if (kind & ends)
+                    break;
+                seen |= kind;
+            }
+            plain(p, q, (seen & QuoteByte) != 0);
             p = q;
         }
         p = skipBlanks(p);
@@ -106,30 +128,55 @@ std::string JoinRowText(std::span<const std::string> fields, FieldPlace firstFie
 void SplitRowText(std::string_view text, bool strict, FieldList &fields) {
     fields.clear();
     WalkFields(
-        text, strict, [&](size_t p, size_t q) { fields.emplace_back(text.substr(p, q - p)); },
+        text, strict, [&](size_t p, size_t q, bool) { fields.emplace_back(text.substr(p, q - p)); },
         [&](size_t p, size_t q) { UnquoteInto(text, p, q, fields.emplace_back()); },
         [&] { fields.emplace_back(); });
 }
 
-std::size_t SplitRowTextInPlace(char *text, std::size_t length, std::span<FieldRun> runs) {
-    std::size_t count = 0;
-    const auto add = [&](std::size_t offset, std::size_t size) {
-        if (count < runs.size())
-            runs[count] = {offset, size};
-        ++count;
+InPlaceSplit SplitRowTextInPlace(char *text, std::size_t length, std::span<FieldRun> runs,
+                                 FieldPlace firstField) {
+    InPlaceSplit split{0, true};
+    // Where the next field must begin for the text to be its fields joined:
+    // right after one delimiter, with no blank anywhere outside quotes.
+    std::size_t joinedStart = 0;
+    const auto add = [&](std::size_t offset, std::size_t size, std::size_t start, std::size_t end,
+                         bool writtenAsItStood) {
+        if (split.Fields < runs.size())
+            runs[split.Fields] = {offset, size};
+        split.IsJoinedText = split.IsJoinedText && writtenAsItStood && start == joinedStart &&
+                             (start == 0 || text[start - 1] == Delimiter);
+        joinedStart = end + 1;
+        ++split.Fields;
     };
+    // At the file's start a mark would make a save quote a bare field too.
+    const auto startsFile = [&] { return split.Fields == 0 && firstField == FieldPlace::FileStart; };
     // Unquoting only ever moves a byte back, over bytes already read.
     WalkFields(
-        {text, length}, false, [&](size_t p, size_t q) { add(p, q - p); },
+        {text, length}, false,
+        [&](size_t p, size_t q, bool holdsQuote) {
+            // A bare field holds no blank and no delimiter: a save quotes it
+            // only for a quote inside it, or a mark at the file's start.
+            const bool marked = startsFile() && StartsWithByteOrderMark({text + p, q - p});
+            add(p, q - p, p, q, !holdsQuote && !marked);
+        },
         [&](size_t p, size_t q) {
             std::size_t out = p + 1;
+            bool quotedBytes = false;
             for (std::size_t i = p + 1; i < q; ++i) {
+                quotedBytes |= IsBlank(text[i]) | (text[i] == Delimiter) | (text[i] == Quote);
                 text[out++] = text[i];
                 if (text[i] == Quote && i + 1 < q && text[i + 1] == Quote)
                     ++i;
             }
-            add(p + 1, out - (p + 1));
+            const std::size_t size = out - (p + 1);
+            const bool marked = startsFile() && StartsWithByteOrderMark({text + p + 1, size});
+            // A quote left open is closed by a save, and a field quoted
+            // without need is written bare.
+            add(p + 1, size, p, q + 1, q < length && (quotedBytes || marked));
         },
-        [&] { add(0, 0); });
-    return count;
+        [&] { add(0, 0, length, length, true); });
+    // No fields join to the empty text, which blanks alone are not.
+    split.IsJoinedText = split.IsJoinedText &&
+                         (split.Fields == 0 ? length == 0 : joinedStart == length + 1);
+    return split;
 }

@@ -69,9 +69,16 @@ struct FieldRun {
     std::size_t Offset = 0;
     std::size_t Size = 0;
 };
+// How many fields a text has, and whether joining them, the first standing at
+// the place given, writes the text back byte for byte: then a file of such
+// lines is already what a save of its table writes.
+struct InPlaceSplit {
+    std::size_t Fields = 0;
+    bool IsJoinedText = false;
+};
 // Splits text as SplitRowText(text, false, ...) does, without copying: a
 // quoted field's doubled quotes are made single where the field lies, so
 // every field is a run of text's own bytes. Bytes after the last field of
-// the line may change. Puts the first runs.size() fields in runs and returns
-// how many fields the text has.
-std::size_t SplitRowTextInPlace(char *text, std::size_t length, std::span<FieldRun> runs);
+// the line may change. Puts the first runs.size() fields in runs.
+InPlaceSplit SplitRowTextInPlace(char *text, std::size_t length, std::span<FieldRun> runs,
+                                 FieldPlace firstField = FieldPlace::Elsewhere);

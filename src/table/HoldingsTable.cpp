@@ -127,25 +127,36 @@ void HoldingsTable::RotateRows(int first, int middle, int last) {
     std::rotate(rows_.begin() + first, rows_.begin() + middle, rows_.begin() + last);
 }
 
-void HoldingsTable::PermuteDataRows(std::span<const int> order) {
-    // Follows each cycle of the permutation, holding one row aside; a bit a
-    // row marks the rows done, where a copy of the order would take 32.
-    std::vector<bool> done(order.size());
-    for (int start = 0; start < static_cast<int>(order.size()); ++start) {
-        if (done[start])
-            continue;
-        const RowSpans held = rows_[FixedRows + start];
-        int target = start;
-        for (;;) {
-            const int source = order[target] - FixedRows;
-            done[target] = true;
-            if (source == start) {
-                rows_[FixedRows + target] = held;
-                break;
-            }
-            rows_[FixedRows + target] = rows_[FixedRows + source];
-            target = source;
+void HoldingsTable::PermuteDataRows(const IntSlots &order, IntSlots work) {
+    // Fills the rows from the top, each by swapping in the row that belongs
+    // there from wherever it now lies, so that every step looks up rows and
+    // positions of its own and the steps overlap in memory: following the
+    // permutation's cycles instead would wait for each look-up in turn, and
+    // the rows of a big table lie far beyond the cache.
+    const int dataRows = RowCount() - FixedRows;
+    // Where each row of the old order now lies, and which old row lies at
+    // each position.
+    IntSlots position = work;
+    IntSlots occupant = work.From(static_cast<std::size_t>(dataRows));
+    for (int i = 0; i < dataRows; ++i) {
+        position.Set(i, i);
+        occupant.Set(i, i);
+    }
+    for (int i = 0; i < dataRows; ++i) {
+        if (i + 2 * PrefetchDistance < dataRows)
+            position.Prefetch(order.Get(i + 2 * PrefetchDistance) - FixedRows);
+        if (i + PrefetchDistance < dataRows) {
+            const int ahead = position.Get(order.Get(i + PrefetchDistance) - FixedRows);
+            PrefetchSpans(FixedRows + ahead);
+            occupant.Prefetch(ahead);
         }
+        const int from = position.Get(order.Get(i) - FixedRows);
+        if (from == i)
+            continue;
+        std::swap(rows_[FixedRows + i], rows_[FixedRows + from]);
+        const int displaced = occupant.Get(i);
+        occupant.Set(from, displaced);
+        position.Set(displaced, from);
     }
 }
 

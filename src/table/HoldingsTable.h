@@ -1,13 +1,13 @@
 #pragma once
 
 #include <array>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "table/CellStore.h"
+#include "table/IntSlots.h"
 #include "memory/LargeArray.h"
 
 constexpr int ColCount = 9;
@@ -121,9 +121,10 @@ class HoldingsTable {
     // Moves one row to another position, the rows between shifting by one,
     // as a drag of the number cell does; the current row follows its holding.
     void MoveRow(int from, int to);
-    // Puts the data rows in the given order: order[i] is the row that becomes
-    // row FixedRows + i. Each row moves once, in place.
-    void PermuteDataRows(std::span<const int> order);
+    // Puts the data rows in the given order: order.Get(i) is the row that
+    // becomes row FixedRows + i, for every i below the number of data rows.
+    // Each row moves once, in place; work holds two slots a data row.
+    void PermuteDataRows(const IntSlots &order, IntSlots work);
 
     int DefaultColWidth() const { return defaultColWidth_; }
     int ColWidths(int col) const { return colWidths_[col]; }
@@ -140,6 +141,12 @@ class HoldingsTable {
             PrefetchCell(col, row);
     }
     std::string_view Text(CellSpan span) const { return store_.View(span); }
+
+    // A row's spans take two cache lines.
+    void PrefetchSpans(int row) const {
+        __builtin_prefetch(&rows_[row]);
+        __builtin_prefetch(reinterpret_cast<const char *>(&rows_[row]) + sizeof(RowSpans) - 1);
+    }
 
     void SelectRowsFromAnchor();
     void RefuseRowCount(std::size_t n) const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -72,19 +73,25 @@ OrderedEntry OrderedKey(Extended key, int row) {
     return {significand, static_cast<std::uint16_t>(0x8000 | exponent), row};
 }
 
-// Without a NaN the keys are totally ordered, and the merge sort puts the
-// larger key first and equal keys in their old order: the one order that
-// comparing keys first and old positions second gives, which an in-place
-// sort reaches with no second list. Integer keys make the list half the
-// size and each comparison cheap.
-void SortLargestFirst(LargeArray<OrderedEntry> &list) {
-    std::sort(list.begin(), list.end(), [](const OrderedEntry &a, const OrderedEntry &b) {
-        if (a.High != b.High)
-            return a.High > b.High;
-        if (a.Low != b.Low)
-            return a.Low > b.Low;
-        return a.Row < b.Row;
-    });
+// An entry as one integer: the key above the old position, turned over so
+// that a lower position comes higher. Without a NaN the keys are totally
+// ordered, and the merge sort puts the larger key first and equal keys in
+// their old order: the one order that sorting these integers largest first
+// gives, which an in-place sort reaches with no second list, comparing each
+// pair at once.
+using PackedEntry = unsigned __int128;
+
+PackedEntry Packed(const OrderedEntry &entry) {
+    return (PackedEntry{entry.High} << 96) | (PackedEntry{entry.Low} << 32) |
+           (UINT32_MAX - static_cast<std::uint32_t>(entry.Row));
+}
+
+int RowOf(PackedEntry entry) {
+    return static_cast<int>(UINT32_MAX - static_cast<std::uint32_t>(entry));
+}
+
+int RowOf(const SortEntry &entry) {
+    return entry.Row;
 }
 
 Extended SortKey(std::string_view text) {
@@ -93,16 +100,20 @@ Extended SortKey(std::string_view text) {
     return ParseNumberOr(text, 0);
 }
 
-template <typename Entry> LargeArray<int> RowsInOrder(const LargeArray<Entry> &list) {
-    LargeArray<int> order;
-    order.reserve(list.size());
-    for (const Entry &entry : list)
-        order.push_back(entry.Row);
-    return order;
+// Moves the rows into the order of the sorted list, whose memory then holds
+// the order and the bookkeeping of the move: an entry is read before the
+// bytes it lies in are written, and an entry takes the room of three slots.
+template <typename Entry> void MoveRowsInOrder(HoldingsTable &grid, LargeArray<Entry> &list) {
+    static_assert(sizeof(Entry) >= 3 * sizeof(int));
+    const std::size_t rows = list.size();
+    IntSlots order(list.data(), rows);
+    for (std::size_t i = 0; i < rows; ++i)
+        order.Set(i, RowOf(list[i]));
+    grid.PermuteDataRows(order, IntSlots(list.data(), 3 * rows).From(rows));
 }
 
 // The keys as they are, for the merge sort that places NaN keys.
-LargeArray<int> OrderWithNaN(const HoldingsTable &grid, int c) {
+void SortWithNaN(HoldingsTable &grid, int c) {
     const int dataRows = grid.RowCount() - FixedRows;
     SortList list;
     list.reserve(dataRows);
@@ -110,7 +121,8 @@ LargeArray<int> OrderWithNaN(const HoldingsTable &grid, int c) {
         list.push_back({SortKey(grid.Cells(c, row)), row});
     SortList merged(list.size());
     MergeSortRows(list, 0, dataRows, merged);
-    return RowsInOrder(list);
+    merged = {};
+    MoveRowsInOrder(grid, list);
 }
 
 } // namespace
@@ -119,23 +131,21 @@ void SortGridByColumn(HoldingsTable &grid, int c) {
     const int dataRows = grid.RowCount() - FixedRows;
     if (dataRows < 1)
         return;
-    LargeArray<OrderedEntry> list;
+    LargeArray<PackedEntry> list;
     list.reserve(dataRows);
     bool anyNaN = false;
     grid.ForEachDataCell(c, [&](int row, std::string_view text) {
         const Extended key = SortKey(text);
         anyNaN = std::isnan(key);
-        list.push_back(OrderedKey(key, row));
+        list.push_back(Packed(OrderedKey(key, row)));
         return !anyNaN;
     });
-    // Only the order is sorted; the rows then move once each, in place.
     if (anyNaN) {
         list = {};
-        grid.PermuteDataRows(OrderWithNaN(grid, c));
+        SortWithNaN(grid, c);
         return;
     }
-    SortLargestFirst(list);
-    const LargeArray<int> order = RowsInOrder(list);
-    list = {};
-    grid.PermuteDataRows(order);
+    // Only the order is sorted; the rows then move once each, in place.
+    std::sort(list.begin(), list.end(), std::greater<PackedEntry>());
+    MoveRowsInOrder(grid, list);
 }

@@ -18,6 +18,8 @@ namespace {
 const TextWidthMeasure NoWidth = [](std::string_view) { return 0; };
 
 const std::string Holdings = ",銘柄No,銘柄\n1,1234,見本\n";
+// The same table as a save writes it.
+const std::string SavedHoldings = ",銘柄No,銘柄,,,,,,\n1,1234,\"見本 商事\",,,,,,\n";
 
 class HoldingsSaveTest : public testing::Test {
   protected:
@@ -72,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"NoFile", [](const std::string &) {}, "", false},
         StartCase{"Loaded", [](const std::string &d) { WriteBytes(d + "Dorvanta.csv", Holdings); },
                   "", false},
+        StartCase{"LoadedAsSaved",
+                  [](const std::string &d) { WriteBytes(d + "Dorvanta.csv", SavedHoldings); }, "",
+                  false},
         StartCase{"EmptyFile", [](const std::string &d) { WriteBytes(d + "Dorvanta.csv", ""); }, "",
                   false},
         StartCase{
@@ -107,6 +112,16 @@ TEST_F(HoldingsSaveTest, AChangeCountsUntilItIsSavedOrUndone) {
     SaveHoldings(state_, grid_);
     EXPECT_FALSE(HasUnsavedChanges(state_, grid_));
     EXPECT_EQ(ReadBytes(CsvPath()), ",銘柄No,銘柄,,,,,,\n1,1234,見本,,,,,,\n,,,,,,,,\n");
+}
+
+TEST_F(HoldingsSaveTest, AChangeCountsInAFileThatASaveWrote) {
+    WriteBytes(CsvPath(), SavedHoldings);
+    Start();
+    EXPECT_FALSE(HasUnsavedChanges(state_, grid_));
+    grid_.SetCell(2, 1, "見本商事");
+    EXPECT_TRUE(HasUnsavedChanges(state_, grid_));
+    grid_.SetCell(2, 1, "見本 商事");
+    EXPECT_FALSE(HasUnsavedChanges(state_, grid_));
 }
 
 TEST_F(HoldingsSaveTest, ASuccessfulSaveMakesTheFileTheTables) {

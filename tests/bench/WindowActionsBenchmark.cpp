@@ -184,6 +184,17 @@ int Run(const std::string &self, const std::string &dir, const std::string &brok
     std::printf("rss_after_open %ld\n", PeakRssMegabytes());
     const int rows = form.Table().RowCount();
     std::printf("rows %d\n", rows - 1);
+    // The floor of the actions on the whole table: one look at every byte of
+    // every cell, in this process, on this machine at this moment.
+    Time("table_pass", [&] {
+        unsigned sum = 0;
+        form.Table().ForEachRow([&](int, const HoldingsTable::RowTexts &texts) {
+            for (int col = 0; col < ColCount; ++col)
+                for (char c : texts[col])
+                    sum += static_cast<unsigned char>(c);
+        });
+        std::fprintf(stderr, "table bytes sum %u\n", sum);
+    });
 
     Time("calculate", [&] { gtk_button_clicked(GTK_BUTTON(form.CalcBtn.get())); });
     Time("calculate_again", [&] { gtk_button_clicked(GTK_BUTTON(form.CalcBtn.get())); });

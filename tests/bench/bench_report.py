@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Runs the start-up and window benchmarks and prints their table.
+"""Runs the start-up and window benchmarks and prints their figures.
 
 Called by scripts/bench with the build directory and a scratch directory, on
-an X server of its own. Every ratio divides by a floor measured in the same
-run: the bare window for start-up, writing the same bytes with fsync for a
-save.
+an X server of its own. Every figure is the median of its runs followed by
+the lowest and highest in brackets; every ratio divides by a floor measured
+in the same run, side by side: a bare window for start-up, one pass over the
+table's bytes for the actions, writing the same bytes with fsync for a save.
+The floors are the bare windows that the build has: the one on GTK's C
+interface, and the one on the C++ binding while that is built.
 """
 import os
 import shutil
@@ -14,8 +17,18 @@ import sys
 
 SIZES = [("100", 100), ("100k", 100_000), ("1M", 1_000_000)]
 BROKER_LINES = 100_000
-BUDGET_MS = 250.0
 ACTIONS = ["calculate", "calculate_again", "sort", "save", "add", "delete", "import"]
+FLOORS = [("C floor", "bare_window_c"), ("gtkmm floor", "bare_window")]
+
+# What the program is held to: start-up as a ratio to the C floor (or in
+# seconds at 1M), the three whole-table actions at 1M in milliseconds, and
+# the peak memory at 1M after them.
+STARTUP_TARGETS = {"no file": ("ratio", 1.15), "100": ("ratio", 1.15),
+                   "100k": ("ratio", 2.0), "1M": ("ms", 450.0)}
+ACTION_TARGETS = {"calculate": 150.0, "sort": 150.0, "save": 150.0}
+PEAK_TARGET_MB = 200
+# The holdings file as made, beside the one that the runs save over.
+PRISTINE = "made.csv"
 
 
 def run(args):
@@ -34,6 +47,110 @@ def figures(text):
     return result
 
 
+def spread(values, unit="", digits=1):
+    """The median with the lowest and highest value: 84.0 [80.2-91.5]."""
+    f = f"{{:.{digits}f}}"
+    return (f"{f.format(statistics.median(values))}{unit} "
+            f"[{f.format(min(values))}-{f.format(max(values))}]")
+
+
+def verdict(value, limit):
+    return "holds" if value <= limit else "MISSED"
+
+
+def measure_startup(build, dirs, repeats):
+    """The floors and the program alternate, so that all see the same load."""
+    floors = [(name, os.path.join(build, "tests/bench", target)) for name, target in FLOORS
+              if os.path.exists(os.path.join(build, "tests/bench", target))]
+    times = {}
+    for label, d in dirs.items():
+        times[label] = {name: [] for name, _ in floors}
+        times[label]["Haruvest"] = []
+        for _ in range(repeats if label != "1M" else max(3, repeats // 2)):
+            for name, program in floors:
+                times[label][name].append(time_to_map(build, program))
+            times[label]["Haruvest"].append(time_to_map(build, os.path.join(d, "haruvest")))
+    return [name for name, _ in floors], times
+
+
+def print_startup(floor_names, times):
+    print("Start-up to the mapped window, ms, median [lowest-highest]; each ratio is the"
+          " median of the runs' own ratios to the floor run beside them")
+    columns = floor_names + ["Haruvest"]
+    print(f"{'table':<9}" + "".join(f"{name:>24}" for name in columns)
+          + "".join(f"{'vs ' + name.split()[0]:>22}" for name in floor_names) + "   target")
+    for label, series in times.items():
+        cells = "".join(f"{spread(series[name]):>24}" for name in columns)
+        ratios = {name: [p / f for p, f in zip(series["Haruvest"], series[name])]
+                  for name in floor_names}
+        cells += "".join(f"{spread(ratios[name], 'x', 2):>22}" for name in floor_names)
+        kind, limit = STARTUP_TARGETS[label]
+        if kind == "ratio" and floor_names and floor_names[0] == "C floor":
+            target = f"<= {limit:.2f}x: {verdict(statistics.median(ratios['C floor']), limit)}"
+        elif kind == "ms":
+            target = (f"<= {limit / 1000:.2f} s: "
+                      f"{verdict(statistics.median(series['Haruvest']), limit)}")
+        else:
+            target = "(no C floor built)"
+        print(f"{label:<9}{cells}   {target}")
+
+
+def fresh_start(d):
+    """The table as made, before a run: a run saves over the file it started
+    from, and a table already sorted by the column would sort as nothing."""
+    shutil.copy(os.path.join(d, PRISTINE), os.path.join(d, "Dorvanta.csv"))
+    shutil.rmtree(os.path.join(d, "backup"), ignore_errors=True)
+
+
+def measure_actions(bench, dirs, broker, repeats):
+    runs = {}
+    for label, _ in SIZES:
+        count = repeats if label == "100" else max(3, repeats // 2)
+        runs[label] = []
+        for _ in range(count):
+            fresh_start(dirs[label])
+            runs[label].append(figures(run([bench, "run", dirs[label], broker])))
+    return runs
+
+
+def print_actions(runs):
+    series = lambda label, key: [r[key] for r in runs[label]]
+    header = "".join(f"{label:>22}" for label, _ in SIZES)
+    print("Actions on the window, ms from the click until the window has handled every"
+          " event and redrawn, median [lowest-highest]")
+    print(f"{'action':<17}{header}{'1M/100k':>9}{'1M/pass':>9}   target at 1M")
+    for action in ["open", "table_pass"] + ACTIONS:
+        cells = "".join(f"{spread(series(label, action)):>22}" for label, _ in SIZES)
+        growth = statistics.median(series("1M", action)) / statistics.median(series("100k", action))
+        over_pass = statistics.median(
+            [r[action] / r["table_pass"] for r in runs["1M"]])
+        target = ""
+        if action in ACTION_TARGETS:
+            limit = ACTION_TARGETS[action]
+            target = f"<= {limit:.0f} ms: {verdict(statistics.median(series('1M', action)), limit)}"
+        print(f"{action:<17}{cells}{growth:>8.1f}x{over_pass:>8.1f}x   {target}")
+    cells = "".join(f"{spread(series(label, 'save_floor')):>22}" for label, _ in SIZES)
+    print(f"{'(write+fsync)':<17}{cells}")
+    cells = "".join(
+        f"{spread([r['save'] / r['save_floor'] for r in runs[label]], 'x', 2):>22}"
+        for label, _ in SIZES)
+    print(f"{'save / floor':<17}{cells}")
+    print()
+    print("Peak RSS, MB, after each step, median [lowest-highest]")
+    print(f"{'after':<17}{header}{'1M/100k':>9}   target at 1M")
+    for step in ["open"] + ACTIONS:
+        key = "rss_after_" + step
+        cells = "".join(f"{spread(series(label, key), '', 0):>22}" for label, _ in SIZES)
+        growth = statistics.median(series("1M", key)) / statistics.median(series("100k", key))
+        # Calculate, sort and save come first; the peak after the save is
+        # the peak after all three.
+        target = ""
+        if step == "save":
+            peak = statistics.median(series("1M", key))
+            target = f"<= {PEAK_TARGET_MB} MB after calculate, sort, save: {verdict(peak, PEAK_TARGET_MB)}"
+        print(f"{step:<17}{cells}{growth:>8.1f}x   {target}")
+
+
 def main():
     build, scratch = sys.argv[1], sys.argv[2]
     repeats = int(os.environ.get("BENCH_REPEATS", "5"))
@@ -46,50 +163,14 @@ def main():
         os.makedirs(d, exist_ok=True)
         shutil.copy(os.path.join(build, "haruvest"), d)
         run([bench, "make", d, str(rows), broker, str(BROKER_LINES)])
+        if rows:
+            shutil.copy(os.path.join(d, "Dorvanta.csv"), os.path.join(d, PRISTINE))
         dirs[label] = d
 
-    # Start-up: the floor and the program alternate, so that both see the
-    # same load on the machine.
-    bare = os.path.join(build, "tests/bench/bare_window")
-    floor, program = {}, {}
-    for label, d in dirs.items():
-        floor[label], program[label] = [], []
-        for _ in range(repeats if label != "1M" else max(2, repeats // 2)):
-            floor[label].append(time_to_map(build, bare))
-            program[label].append(time_to_map(build, os.path.join(d, "haruvest")))
-
-    print("Start-up to mapped window, median ms (floor: bare window with one label)")
-    print(f"{'table':<10}{'floor':>10}{'Haruvest':>12}{'ratio':>9}")
-    for label in dirs:
-        f, p = statistics.median(floor[label]), statistics.median(program[label])
-        print(f"{label:<10}{f:>10.1f}{p:>12.1f}{p / f:>8.2f}x")
-
-    runs = {}
-    for label, _ in SIZES:
-        samples = [figures(run([bench, "run", dirs[label], broker]))
-                   for _ in range(repeats if label == "100" else max(1, repeats // 2))]
-        runs[label] = {k: statistics.median(s[k] for s in samples) for k in samples[0]}
-
+    floor_names, times = measure_startup(build, dirs, repeats)
+    print_startup(floor_names, times)
     print()
-    print(f"Actions on the window, median ms from the click to the redrawn window"
-          f" (budget {BUDGET_MS:.0f} ms at 1M)")
-    header = "".join(f"{label:>10}" for label, _ in SIZES)
-    print(f"{'action':<17}{header}{'1M/100k':>10}")
-    for action in ["open"] + ACTIONS:
-        cells = "".join(f"{runs[label][action]:>10.1f}" for label, _ in SIZES)
-        growth = runs["1M"][action] / runs["100k"][action]
-        print(f"{action:<17}{cells}{growth:>9.1f}x")
-    cells = "".join(f"{runs[label]['save_floor']:>10.1f}" for label, _ in SIZES)
-    print(f"{'(write+fsync)':<17}{cells}")
-    cells = "".join(f"{runs[label]['save'] / runs[label]['save_floor']:>9.2f}x" for label, _ in SIZES)
-    print(f"{'save / floor':<17}{cells}")
-    print()
-    print("Peak RSS, MB, after each step")
-    print(f"{'after':<17}{header}{'1M/100k':>10}")
-    for step in ["open"] + ACTIONS:
-        key = "rss_after_" + step
-        cells = "".join(f"{runs[label][key]:>10.0f}" for label, _ in SIZES)
-        print(f"{step:<17}{cells}{runs['1M'][key] / runs['100k'][key]:>9.1f}x")
+    print_actions(measure_actions(bench, dirs, broker, repeats))
 
 
 if __name__ == "__main__":

@@ -9,6 +9,9 @@
 #include "TableRows.h"
 #include "TempDir.h"
 #include "files/LineData.h"
+#include "files/RowText.h"
+#include "files/SaveText.h"
+#include "files/SaveTextDigest.h"
 #include "table/HeaderCaptions.h"
 
 namespace {
@@ -121,6 +124,86 @@ TEST_F(HoldingsFileTest, LoadGivesWhatReplacingEachLineGives) {
         WriteBytes(path, bytes);
         LoadGridFromCsv(grid, path);
         ASSERT_EQ(RowsOf(grid), RowsOf(expected)) << testing::PrintToString(bytes);
+    }
+}
+
+std::string SaveTextOf(const HoldingsTable &table) {
+    std::string text;
+    WriteSaveText(table, [&](std::string_view piece) { text += piece; });
+    return text;
+}
+
+// A load that finds its file to be what a save of the loaded table writes
+// lets start-up take the file's fingerprint for the save text's. Files made
+// as a save makes them, then now and then spoilt by a byte that a save would
+// not write there; the load's answer must be exactly whether a save writes
+// the file's bytes again.
+TEST_F(HoldingsFileTest, LoadTellsWhetherASaveWritesTheFileAgain) {
+    static const std::string fieldTexts[] = {"",  "1",   "見本 商事", "2,500", "say \"hi\"", " ",
+                                             "a", "\t", "x\"",       "\xEF\xBB\xBF" "a", "\xFF\xFE"};
+    static const char spoilers[] = {' ', ',', '"', '\r', '\n', 'z'};
+    std::mt19937 random(20270101);
+    int savedForms = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string bytes;
+        const int lines = 1 + static_cast<int>(random() % 4);
+        for (int line = 0; line < lines; ++line) {
+            std::vector<std::string> fields(ColCount);
+            for (std::string &field : fields)
+                field = fieldTexts[random() % std::size(fieldTexts)];
+            bytes += JoinRowText(fields, line == 0 ? FieldPlace::FileStart : FieldPlace::Elsewhere);
+            bytes += '\n';
+        }
+        switch (random() % 4) {
+        case 0:
+            bytes.insert(random() % (bytes.size() + 1), 1, spoilers[random() % std::size(spoilers)]);
+            break;
+        case 1:
+            bytes.erase(random() % bytes.size(), 1);
+            break;
+        default:
+            break;
+        }
+        WriteBytes(path, bytes);
+        if (bytes.empty())
+            continue;
+        const LoadedFile loaded = LoadGridFromCsv(grid, path);
+        const std::string saved = SaveTextOf(grid);
+        ASSERT_EQ(loaded.SavesAsRead, saved == bytes) << testing::PrintToString(bytes);
+        if (loaded.SavesAsRead) {
+            ASSERT_EQ(loaded.Version.Fingerprint, SaveTextDigest(grid));
+        }
+        savedForms += loaded.SavesAsRead;
+    }
+    // Both answers come up often enough to count.
+    EXPECT_GT(savedForms, 1000);
+    EXPECT_LT(savedForms, 3800);
+}
+
+// A file with a mark, or one converted from UTF-16, is never what a save
+// writes, even where the converted text is as long as the file: eleven
+// ideographs take three bytes each in UTF-8 where they took two, which
+// makes up for the mark and the halved commas and line break.
+TEST_F(HoldingsFileTest, MarkedOrConvertedFileIsNoSavedForm) {
+    std::string sameLength = "\xFF\xFE";
+    std::string sameLengthSaved;
+    for (int i = 0; i < 11; ++i) {
+        sameLength += "\x2C\x67";
+        sameLengthSaved += "本";
+    }
+    for (int i = 0; i < 8; ++i)
+        sameLength += std::string(",\0", 2);
+    sameLength += std::string("\n\0", 2);
+    sameLengthSaved += ",,,,,,,,\n";
+    ASSERT_EQ(sameLength.size(), sameLengthSaved.size());
+    const std::vector<std::pair<std::string, std::string>> files{
+        {"\xEF\xBB\xBF,,,,,,,,\n", ",,,,,,,,\n"},
+        {std::string("\xFF\xFE,\0,\0,\0,\0,\0,\0,\0,\0\n\0", 20), ",,,,,,,,\n"},
+        {sameLength, sameLengthSaved}};
+    for (const auto &[bytes, saved] : files) {
+        WriteBytes(path, bytes);
+        EXPECT_FALSE(LoadGridFromCsv(grid, path).SavesAsRead) << testing::PrintToString(bytes);
+        EXPECT_EQ(SaveTextOf(grid), saved);
     }
 }
 

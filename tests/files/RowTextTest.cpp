@@ -71,7 +71,7 @@ TEST_P(SplitRowTextTest, NormalMode) {
 
 FieldList SplitInPlace(std::string text) {
     std::vector<FieldRun> runs(text.size() + 1);
-    runs.resize(SplitRowTextInPlace(text.data(), text.size(), runs));
+    runs.resize(SplitRowTextInPlace(text.data(), text.size(), runs).Fields);
     FieldList fields;
     for (const FieldRun &run : runs)
         fields.push_back(text.substr(run.Offset, run.Size));
@@ -142,10 +142,34 @@ TEST(SplitRowTextInPlaceTest, CutsWhatTheCopyingSplitCuts) {
     }
 }
 
+// Whether a line is its own fields joined again is what lets a load skip
+// working out the save text; it must agree with joining them, for every line.
+TEST(SplitRowTextInPlaceTest, TellsWhetherJoiningGivesTheTextBack) {
+    static const char alphabet[] = {'a', ',', ',', ',', '"', '"', ' ', '\0', '\xEF', '\xBB', '\xBF', '\xFF', '\xFE'};
+    std::mt19937 random(20270101);
+    int joined = 0;
+    for (int round = 0; round < 300000; ++round) {
+        std::string text(random() % 10, ' ');
+        for (char &c : text)
+            c = alphabet[random() % sizeof alphabet];
+        const FieldPlace place = round % 2 ? FieldPlace::FileStart : FieldPlace::Elsewhere;
+        FieldList fields;
+        SplitRowText(text, false, fields);
+        const bool expected = JoinRowText(fields, place) == text;
+        std::string cut = text;
+        std::vector<FieldRun> runs(text.size() + 1);
+        ASSERT_EQ(SplitRowTextInPlace(cut.data(), cut.size(), runs, place).IsJoinedText, expected)
+            << testing::PrintToString(text) << (round % 2 ? " at the file's start" : "");
+        joined += expected;
+    }
+    // Both answers come up often enough to count.
+    EXPECT_GT(joined, 10000);
+}
+
 TEST(SplitRowTextInPlaceTest, CountsFieldsBeyondTheRunsGiven) {
     std::string text = "a,\"b\"\"c\",d,e";
     std::array<FieldRun, 2> runs;
-    EXPECT_EQ(SplitRowTextInPlace(text.data(), text.size(), runs), 4u);
+    EXPECT_EQ(SplitRowTextInPlace(text.data(), text.size(), runs).Fields, 4u);
     EXPECT_EQ(text.substr(runs[1].Offset, runs[1].Size), "b\"c");
 }
 

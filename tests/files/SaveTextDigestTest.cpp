@@ -1,5 +1,6 @@
 #include "files/SaveTextDigest.h"
 
+#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include "RowTextOfTable.h"
 #include "TempDir.h"
 #include "files/HoldingsFile.h"
+#include "files/SaveText.h"
 #include "table/HeaderCaptions.h"
 
 namespace {
@@ -68,6 +70,35 @@ TEST_F(SaveTextDigestTest, LargeTextsArriveWholeByEitherWayOfWriting) {
         EXPECT_EQ(SaveTextDigest(grid), DigestOfBytes(expected));
     }
     EXPECT_TRUE(ReadBytes(dir.File("link.csv")) == expected);
+}
+
+// The save text is written a row at a time into its pieces, copying and
+// looking for bytes that need quotes at once; it must be every row's text
+// joined by the rules for one row, whatever the cells hold and however long
+// they are.
+TEST_F(SaveTextDigestTest, SaveTextIsEveryRowJoinedByItself) {
+    static const char alphabet[] = {'1', 'x', ',', '"', ' ', '\t', '\0', '\x7F', '\xEF', '\xBB',
+                                    '\xBF', '\xFF', '\xFE', '\xE6'};
+    std::mt19937 random(20270101);
+    for (int round = 0; round < 300; ++round) {
+        HoldingsTable table;
+        table.SetRowCount(1 + static_cast<int>(random() % 40));
+        for (int row = 0; row < table.RowCount(); ++row) {
+            for (int col = 0; col < ColCount; ++col) {
+                // Now and then a cell too long for a row to go into one piece.
+                std::string text(random() % 400 == 0 ? 70000 + random() % 3 : random() % 12, 'a');
+                for (char &c : text)
+                    c = random() % 4 ? alphabet[random() % 3] : alphabet[random() % sizeof alphabet];
+                table.SetCell(col, row, text);
+            }
+        }
+        std::string expected;
+        for (int row = 0; row < table.RowCount(); ++row)
+            expected += RowTextOf(table, row) + "\n";
+        std::string written;
+        WriteSaveText(table, [&](std::string_view piece) { written += piece; });
+        ASSERT_TRUE(written == expected) << "round " << round;
+    }
 }
 
 // The digest follows the text a save writes, not the cells: texts that save

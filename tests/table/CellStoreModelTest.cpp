@@ -261,7 +261,9 @@ class CellStoreRun {
         std::vector<int> order = Identity();
         order.erase(order.begin(), order.begin() + std::min(FixedRows, model_.Rows));
         std::shuffle(order.begin(), order.end(), random_);
-        table_.PermuteDataRows(order);
+        std::vector<int> work(2 * order.size());
+        table_.PermuteDataRows(IntSlots(order.data(), order.size()),
+                               IntSlots(work.data(), work.size()));
         std::vector<int> from = Identity();
         std::copy(order.begin(), order.end(), from.begin() + std::min(FixedRows, model_.Rows));
         model_.Reorder(from);

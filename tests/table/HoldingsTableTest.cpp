@@ -1,5 +1,7 @@
 #include "table/HoldingsTable.h"
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "TableRows.h"
@@ -182,6 +184,43 @@ TEST(AutoSizeGridColumns, MeasuresEachDistinctTextOnce) {
     EXPECT_EQ(grid.ColWidths(3), 70);
 }
 
+// Widths come from one walk that measures each distinct text, or on a large
+// table each text with its digits read as zeros, once; they must be those of
+// measuring every cell, whatever the texts, when the display draws digits
+// alike, and also when it does not and says so.
+TEST(AutoSizeGridColumns, GivesTheWidthsOfMeasuringEveryCell) {
+    static const std::string pieces[] = {"", "1", "7", "0", "12", "x", "見本", " ", ".", "-"};
+    std::mt19937 random(20270101);
+    for (int round = 0; round < 40; ++round) {
+        const bool digitsAlike = round % 2 == 0;
+        // A digit is a pixel wide where the display draws them alike; else
+        // each digit has a width of its own.
+        const auto measure = [digitsAlike](std::string_view text) {
+            int width = 0;
+            for (char c : text)
+                width += c >= '0' && c <= '9' ? (digitsAlike ? 1 : c - '0' + 1)
+                                              : static_cast<unsigned char>(c) % 7 + 2;
+            return width;
+        };
+        HoldingsTable grid(5);
+        grid.SetRowCount(round < 20 ? 3000 : 1 + static_cast<int>(random() % 50));
+        for (int row = 0; row < grid.RowCount(); ++row)
+            for (int col = 0; col < ColCount; ++col) {
+                std::string text;
+                for (int n = static_cast<int>(random() % (col + 2)); n > 0; --n)
+                    text += pieces[random() % std::size(pieces)];
+                grid.SetCell(col, row, text);
+            }
+        AutoSizeGridColumns(grid, measure, [digitsAlike] { return digitsAlike; });
+        for (int col = 0; col < ColCount; ++col) {
+            int widest = grid.DefaultColWidth();
+            for (int row = 0; row < grid.RowCount(); ++row)
+                widest = std::max(widest, measure(grid.Cells(col, row)));
+            ASSERT_EQ(grid.ColWidths(col), widest + 10) << "round " << round << ", column " << col;
+        }
+    }
+}
+
 } // namespace
 
 namespace {
@@ -226,7 +265,9 @@ TEST(HoldingsTableRows, PermuteDataRowsPutsEachRowWhereTheOrderSays) {
     grid.SetCell(1, 0, "caption");
     for (int row = 1; row < 7; ++row)
         grid.SetCell(1, row, "r" + std::to_string(row));
-    grid.PermuteDataRows(std::vector<int>{3, 1, 2, 6, 5, 4});
+    std::vector<int> order{3, 1, 2, 6, 5, 4};
+    std::vector<int> work(2 * order.size());
+    grid.PermuteDataRows(IntSlots(order.data(), order.size()), IntSlots(work.data(), work.size()));
     const char *expected[] = {"caption", "r3", "r1", "r2", "r6", "r5", "r4"};
     for (int row = 0; row < 7; ++row)
         EXPECT_EQ(grid.Cells(1, row), expected[row]) << "row " << row;
