@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "files/FileRead.h"
 #include "files/FileWrite.h"
 
 namespace {
@@ -102,16 +103,8 @@ std::string ReadOldFile(const std::string &path) {
     if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         throw std::runtime_error("the old file cannot be read");
     std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::pread(file.Get(), bytes.data() + done, bytes.size() - done,
-                                    static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            throw std::runtime_error("the old file cannot be read");
-        done += static_cast<std::size_t>(got);
-    }
+    if (ReadAllAt(file.Get(), bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
+        throw std::runtime_error("the old file cannot be read");
     return bytes;
 }
 

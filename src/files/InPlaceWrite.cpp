@@ -9,6 +9,7 @@
 #include "files/FileDescriptor.h"
 #include "files/FileErrors.h"
 #include "files/FileLock.h"
+#include "files/FileRead.h"
 #include "files/FileWrite.h"
 #include "files/RegularFile.h"
 #include "memory/LargeMemory.h"
@@ -25,19 +26,11 @@ struct OldBytes {
 
 OldBytes ReadOldBytes(const std::string &path, int fd, const struct stat &info) {
     OldBytes old{LargeBytes(static_cast<std::size_t>(info.st_size) + 1), info.st_size};
-    off_t done = 0;
-    while (done < old.Size) {
-        const ssize_t got = ::pread(fd, old.Block.Data() + done, static_cast<std::size_t>(old.Size - done), done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw CreateError(path, errno);
-        if (got == 0)
-            break;
-        done += got;
-    }
+    const ssize_t got = ReadAllAt(fd, old.Block.Data(), static_cast<std::size_t>(old.Size), 0);
+    if (got < 0)
+        throw CreateError(path, errno);
     // A file that shrank meanwhile is kept as far as it still goes.
-    old.Size = done;
+    old.Size = got;
     return old;
 }
 

@@ -10,17 +10,18 @@
 #include "files/FileDescriptor.h"
 #include "files/FileErrors.h"
 #include "files/FileLock.h"
+#include "files/FileRead.h"
 #include "files/FileReplacement.h"
 #include "files/LineData.h"
 #include "files/RegularFile.h"
 
 namespace {
 
-// Reads until a read reports the end of the file; a read may return fewer
-// bytes than asked for (no single read passes 2 GiB) without that being the
-// end. A read error fails the whole read: a table cut short at the error
-// would look complete. The size the file reports sizes the buffer, so that
-// it is read without copying, and the block is never zeroed first.
+// Reads until the file ends, whatever size it reported: ReadAll goes on
+// through reads that return fewer bytes than asked for (no single read passes
+// 2 GiB), so less than the room left is the end. A read error fails the whole read: a table cut
+// short at the error would look complete. The size the file reports sizes the buffer, so that it is
+// read without copying, and the block is never zeroed first.
 FileBytes ReadWholeFile(const std::string &path, int fd) {
     struct stat info {};
     if (::fstat(fd, &info) != 0)
@@ -36,15 +37,13 @@ FileBytes ReadWholeFile(const std::string &path, int fd) {
         const size_t used = 1 + data.Size;
         if (used + 1 == data.Block.Capacity())
             data.Block.Resize(data.Block.Capacity() * 2);
-        char *end = data.Block.Data() + used;
-        const ssize_t got = ::read(fd, end, data.Block.Capacity() - used - 1);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const size_t room = data.Block.Capacity() - used - 1;
+        const ssize_t got = ReadAll(fd, data.Block.Data() + used, room);
         if (got < 0)
             throw OpenError(path, errno);
-        if (got == 0)
-            break;
         data.Size += static_cast<size_t>(got);
+        if (static_cast<size_t>(got) < room)
+            break;
     }
     if (::fstat(fd, &info) != 0)
         throw OpenError(path, errno);

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/HoldingsSave.h"
 #include "calc/DividendCalculation.h"
 #include "import/BrokerImport.h"
 #include "table/AutoSizeGridColumns.h"
@@ -30,10 +29,10 @@ TForm1::TForm1(TDialogs &dialogs, const std::string &programDirectory,
                std::function<void()> abortProgram)
     : window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), dialogs_(dialogs),
       abortProgram_(std::move(abortProgram)), programDirectory_(programDirectory),
-      table_(ScaleToScreen(64)), handlerErrors_([this] { otherFailures_.ReportCurrentError(); }),
+      document_(ScaleToScreen(64)), handlerErrors_([this] { otherFailures_.ReportCurrentError(); }),
       Layout(gtk_vbox_new(FALSE, 0)), SaveBtn(gtk_button_new()), AddBtn(gtk_button_new()),
       DelBtn(gtk_button_new()), CalcBtn(gtk_button_new()), ImportBtn(gtk_button_new()),
-      StringGrid1(table_), OpenDialog1(dialogs) {
+      StringGrid1(document_.Table()), OpenDialog1(dialogs) {
     dialogs_.SetOwner(Window());
     BuildLayout();
     ConnectSignals();
@@ -179,12 +178,13 @@ bool TForm1::OnDeleteEvent(GdkEvent *) {
 
 void TForm1::FormCreate() {
     StartUp(
-        state_, table_, [this](std::string_view text) { return StringGrid1.MeasureText(text); },
-        programDirectory_, [this] { return StringGrid1.DigitsDrawnAlike(); });
+        settings_, document_,
+        [this](std::string_view text) { return StringGrid1.MeasureText(text); }, programDirectory_,
+        [this] { return StringGrid1.DigitsDrawnAlike(); });
 }
 
 bool TForm1::FormCloseQuery() {
-    if (!HasUnsavedChanges(state_, table_))
+    if (!document_.HasUnsavedChanges())
         return true;
     switch (dialogs_.AskToSaveChanges(UnsavedChangesQuestion)) {
     case SaveChangesChoice::Save:
@@ -198,16 +198,16 @@ bool TForm1::FormCloseQuery() {
 }
 
 void TForm1::FormClose() {
-    ShutDown(state_);
+    settings_.Close();
 }
 
 bool TForm1::SaveAskingFirst() {
-    if (SaveNeedsConfirmation(state_) && !dialogs_.ConfirmDefaultNo(OverwriteUnloadedFileQuestion))
+    if (document_.SaveNeedsConfirmation() &&
+        !dialogs_.ConfirmDefaultNo(OverwriteUnloadedFileQuestion))
         return false;
-    if (HoldingsFileChangedElsewhere(state_) &&
-        !dialogs_.ConfirmDefaultNo(OverwriteChangedFileQuestion))
+    if (document_.ChangedElsewhere() && !dialogs_.ConfirmDefaultNo(OverwriteChangedFileQuestion))
         return false;
-    SaveHoldings(state_, table_);
+    document_.Save();
     return true;
 }
 
@@ -216,16 +216,16 @@ void TForm1::SaveBtnClick() {
 }
 
 void TForm1::AddBtnClick() {
-    InsertRowsForSelection(table_);
+    InsertRowsForSelection(document_.Table());
 }
 
 void TForm1::DelBtnClick() {
     if (dialogs_.Confirm("選択行を削除しますか？"))
-        DeleteSelectedRows(table_);
+        DeleteSelectedRows(document_.Table());
 }
 
 void TForm1::CalcBtnClick() {
-    const CalculationResult result = CalculateDividends(table_);
+    const CalculationResult result = CalculateDividends(document_.Table());
     if (!result.TotalLine.empty())
         Panel2.SetCaption(result.TotalLine);
     if (!result.Ok())
@@ -234,15 +234,15 @@ void TForm1::CalcBtnClick() {
 
 void TForm1::ImportBtnClick() {
     if (OpenDialog1.Execute())
-        ImportBrokerFile(table_, OpenDialog1.FileName, state_.Columns);
+        ImportBrokerFile(document_.Table(), OpenDialog1.FileName, settings_.Columns());
     AutoSizeGridColumns(
-        table_, [this](std::string_view text) { return StringGrid1.MeasureText(text); },
+        document_.Table(), [this](std::string_view text) { return StringGrid1.MeasureText(text); },
         [this] { return StringGrid1.DigitsDrawnAlike(); });
 }
 
 void TForm1::StringGrid1HeaderClick(bool IsColumn, int Index) {
     if (!IsColumn)
         return;
-    SortGridByColumn(table_, Index);
-    RenumberRows(table_);
+    SortGridByColumn(document_.Table(), Index);
+    RenumberRows(document_.Table());
 }

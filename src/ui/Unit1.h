@@ -33,8 +33,9 @@ class TForm1 {
     static void EndProgramAtOnce();
 
     GtkWindow *Window() const { return GTK_WINDOW(window_.get()); }
-    HoldingsTable &Table() { return table_; }
-    const ProgramState &State() const { return state_; }
+    HoldingsTable &Table() { return document_.Table(); }
+    const HoldingsDocument &Document() const { return document_; }
+    const ProgramSettings &Settings() const { return settings_; }
 
     // The handlers, public so that a test can press the buttons itself.
     void FormCreate();
@@ -75,8 +76,8 @@ class TForm1 {
     TDialogs &dialogs_;
     std::function<void()> abortProgram_;
     std::string programDirectory_;
-    HoldingsTable table_;
-    ProgramState state_;
+    ProgramSettings settings_;
+    HoldingsDocument document_;
     // Errors that leave a handler of a widget without a guard of its own.
     FailureReport otherFailures_;
     HandlerErrorSink handlerErrors_;

@@ -30,7 +30,7 @@ class ProgramLifecycleTest : public testing::Test {
   protected:
     std::string IniPath() const { return dir_.Directory() + "Haruvest.ini"; }
     std::string CsvPath() const { return dir_.Directory() + "Dorvanta.csv"; }
-    void Start() { StartUp(state_, grid_, TenPixelsPerByte, dir_.Directory()); }
+    void Start() { StartUp(settings_, document_, TenPixelsPerByte, dir_.Directory()); }
 
     bool HasCaptions() const { return grid_.Cells(1, 0) == HeaderCaptions[0]; }
     bool HasDefaultWidths() const {
@@ -43,22 +43,23 @@ class ProgramLifecycleTest : public testing::Test {
     }
 
     TempDir dir_;
-    ProgramState state_;
-    HoldingsTable grid_{DefaultWidth};
+    ProgramSettings settings_;
+    HoldingsDocument document_{DefaultWidth};
+    const HoldingsTable &grid_ = document_.Table();
 };
 
 TEST_F(ProgramLifecycleTest, FirstRunShowsCaptionsAndCloseWritesTheDefaults) {
     Start();
-    EXPECT_EQ(state_.IniPath, IniPath());
-    EXPECT_EQ(state_.CsvPath, CsvPath());
-    EXPECT_EQ(state_.Columns.DividendCol, 35);
+    EXPECT_EQ(settings_.Path(), IniPath());
+    EXPECT_EQ(document_.Path(), CsvPath());
+    EXPECT_EQ(settings_.Columns().DividendCol, 35);
     EXPECT_TRUE(HasCaptions());
     EXPECT_EQ(grid_.Cells(0, 0), "");
     EXPECT_EQ(grid_.RowCount(), 5);
     EXPECT_TRUE(HasDefaultWidths());
 
-    ShutDown(state_);
-    EXPECT_EQ(state_.IniFile, nullptr);
+    settings_.Close();
+    EXPECT_FALSE(settings_.IsOpen());
     EXPECT_EQ(ReadBytes(IniPath()), DefaultSettingsText);
     EXPECT_FALSE(FileExists(CsvPath()));
 }
@@ -100,8 +101,8 @@ TEST_F(ProgramLifecycleTest, EmptyHoldingsFileLeavesTheTableAsCreated) {
     EXPECT_FALSE(HasCaptions());
     EXPECT_TRUE(HasDefaultWidths());
     // The settings were read before the load failed and are written at close.
-    EXPECT_EQ(state_.Columns.CodeCol, 4);
-    ShutDown(state_);
+    EXPECT_EQ(settings_.Columns().CodeCol, 4);
+    settings_.Close();
     EXPECT_EQ(ReadBytes(IniPath()), DefaultSettingsText);
 }
 
@@ -131,16 +132,16 @@ TEST_P(UnreadableSettings, AreShownAndTheHoldingsStillLoad) {
         error = e.what();
     }
     EXPECT_EQ(error, "Unable to open file \"" + IniPath() + "\": " + c.Error);
-    EXPECT_EQ(state_.IniFile, nullptr);
-    EXPECT_EQ(state_.Columns.CodeCol, 4);
-    EXPECT_EQ(state_.Columns.DividendCol, 35);
+    EXPECT_FALSE(settings_.IsOpen());
+    EXPECT_EQ(settings_.Columns().CodeCol, 4);
+    EXPECT_EQ(settings_.Columns().DividendCol, 35);
     ASSERT_EQ(grid_.RowCount(), 2);
     EXPECT_EQ(grid_.Cells(1, 1), "1234");
 
     std::filesystem::file_time_type before{};
     std::error_code unreadable;
     before = std::filesystem::last_write_time(IniPath(), unreadable);
-    EXPECT_NO_THROW(ShutDown(state_));
+    EXPECT_NO_THROW(settings_.Close());
     std::error_code after;
     EXPECT_EQ(std::filesystem::last_write_time(IniPath(), after), before);
     EXPECT_EQ(after, unreadable) << "the close wrote a settings file";
@@ -201,17 +202,17 @@ TEST_F(ProgramLifecycleTest, FailedCloseKeepsTheSettingsForAnotherAttempt) {
     HeldLock lock(IniPath());
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            ShutDown(state_);
+            settings_.Close();
             ADD_FAILURE() << "no exception";
         } catch (const EFCreateError &e) {
             EXPECT_EQ(std::string(e.what()),
                       "Unable to create file \"" + IniPath() + "\": Try again");
         }
-        EXPECT_NE(state_.IniFile, nullptr);
+        EXPECT_TRUE(settings_.IsOpen());
         EXPECT_EQ(ReadBytes(IniPath()), settings);
     }
     lock.Release();
-    ShutDown(state_);
+    settings_.Close();
     EXPECT_EQ(ReadBytes(IniPath()),
               "[SBI]\n銘柄No=7\n銘柄=5\n保有株数=8\n取得単価=10\n予想1株配当=35\n");
 }
@@ -222,20 +223,20 @@ int CloseInReadOnlyDirectory(const std::string &directory) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
         return 1;
     }
-    ProgramState state;
-    HoldingsTable grid;
-    StartUp(state, grid, TenPixelsPerByte, directory);
+    ProgramSettings settings;
+    HoldingsDocument document;
+    StartUp(settings, document, TenPixelsPerByte, directory);
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            ShutDown(state);
+            settings.Close();
             return 2;
         } catch (const EFCreateError &e) {
             if (std::string(e.what()) !=
-                "Unable to create file \"" + state.IniPath + "\": Permission denied") {
+                "Unable to create file \"" + settings.Path() + "\": Permission denied") {
                 return 3;
             }
         }
-        if (state.IniFile == nullptr || FileExists(state.IniPath)) {
+        if (!settings.IsOpen() || FileExists(settings.Path())) {
             return 4;
         }
     }
@@ -277,13 +278,13 @@ TEST_P(CloseOnReadOnlyFileSystem, FailsOnlyWhenTheSettingsWouldChange) {
     WriteBytes(fs->File("Haruvest.ini"), GetParam().Settings);
     WriteBytes(fs->File("Dorvanta.csv"), ",銘柄No\n");
     ASSERT_TRUE(fs->MakeReadOnly());
-    ProgramState state;
-    HoldingsTable grid;
-    StartUp(state, grid, TenPixelsPerByte, fs->Directory());
+    ProgramSettings settings;
+    HoldingsDocument document;
+    StartUp(settings, document, TenPixelsPerByte, fs->Directory());
     if (GetParam().Closes) {
-        EXPECT_NO_THROW(ShutDown(state));
+        EXPECT_NO_THROW(settings.Close());
     } else {
-        EXPECT_THROW(ShutDown(state), EFCreateError);
+        EXPECT_THROW(settings.Close(), EFCreateError);
     }
     EXPECT_EQ(ReadBytes(fs->File("Haruvest.ini")), GetParam().Settings);
 }

@@ -202,12 +202,12 @@ TEST_F(Unit1Test, ResizingGivesAllTheNewSpaceToTheGrid) {
 TEST_F(Unit1Test, StartsWithCaptionsWhenThereIsNoHoldingsFile) {
     TForm1 &form = Create();
     EXPECT_TRUE(Dialogs.Exceptions.empty());
-    EXPECT_EQ(form.State().CsvPath, (Directory / "Dorvanta.csv").string());
-    EXPECT_EQ(form.State().IniPath, (Directory / "Haruvest.ini").string());
+    EXPECT_EQ(form.Document().Path(), (Directory / "Dorvanta.csv").string());
+    EXPECT_EQ(form.Settings().Path(), (Directory / "Haruvest.ini").string());
     EXPECT_EQ(form.Table().RowCount(), 5);
     EXPECT_EQ(form.Table().Cells(1, 0), "銘柄No");
     EXPECT_EQ(form.Table().Cells(8, 0), "割合%");
-    EXPECT_EQ(form.State().Columns.DividendCol, 35);
+    EXPECT_EQ(form.Settings().Columns().DividendCol, 35);
 }
 
 TEST_F(Unit1Test, LoadsTheHoldingsFileAndFitsTheColumns) {
@@ -233,7 +233,7 @@ TEST_F(Unit1Test, AnErrorDuringCreationIsShownAndTheWindowStillOpens) {
     ProcessEvents();
     EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(form.Window())));
     // The positions were read before the failing load.
-    EXPECT_EQ(form.State().Columns.CodeCol, 4);
+    EXPECT_EQ(form.Settings().Columns().CodeCol, 4);
 }
 
 TEST_F(Unit1Test, SaveWritesTheTableBesideTheProgram) {

@@ -1,4 +1,4 @@
-#include "app/HoldingsSave.h"
+#include "app/HoldingsDocument.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "CaseName.h"
 #include "HeldLock.h"
 #include "TempDir.h"
+#include "app/ProgramLifecycle.h"
 #include "files/FileErrors.h"
 
 namespace {
@@ -21,22 +22,23 @@ const std::string Holdings = ",銘柄No,銘柄\n1,1234,見本\n";
 // The same table as a save writes it.
 const std::string SavedHoldings = ",銘柄No,銘柄,,,,,,\n1,1234,\"見本 商事\",,,,,,\n";
 
-class HoldingsSaveTest : public testing::Test {
+class HoldingsDocumentTest : public testing::Test {
   protected:
     std::string IniPath() const { return dir_.Directory() + "Haruvest.ini"; }
     std::string CsvPath() const { return dir_.Directory() + "Dorvanta.csv"; }
     // Start-up as the window runs it: an error is shown and the program
-    // goes on with the state as far as it got.
+    // goes on with the settings and the document as far as they got.
     void Start() {
         try {
-            StartUp(state_, grid_, NoWidth, dir_.Directory());
+            StartUp(settings_, document_, NoWidth, dir_.Directory());
         } catch (const std::exception &) {
         }
     }
 
     TempDir dir_;
-    ProgramState state_;
-    HoldingsTable grid_;
+    ProgramSettings settings_;
+    HoldingsDocument document_;
+    HoldingsTable &grid_ = document_.Table();
 };
 
 struct StartCase {
@@ -52,7 +54,7 @@ void PrintTo(const StartCase &c, std::ostream *out) {
     *out << c.Name;
 }
 
-class SaveConfirmationAfterStart : public HoldingsSaveTest,
+class SaveConfirmationAfterStart : public HoldingsDocumentTest,
                                    public testing::WithParamInterface<StartCase> {};
 
 TEST_P(SaveConfirmationAfterStart, IsNeededOnlyWhenAFileWithContentWasNotLoaded) {
@@ -63,9 +65,9 @@ TEST_P(SaveConfirmationAfterStart, IsNeededOnlyWhenAFileWithContentWasNotLoaded)
             lock = std::make_unique<HeldLock>(dir_.File(GetParam().Locked));
         Start();
     }
-    EXPECT_EQ(SaveNeedsConfirmation(state_), GetParam().NeedsConfirmation);
+    EXPECT_EQ(document_.SaveNeedsConfirmation(), GetParam().NeedsConfirmation);
     // Whatever start-up left in the table counts as unchanged.
-    EXPECT_FALSE(HasUnsavedChanges(state_, grid_));
+    EXPECT_FALSE(document_.HasUnsavedChanges());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,52 +101,71 @@ INSTANTIATE_TEST_SUITE_P(
                   "Haruvest.ini", false}),
     ByCaseName);
 
-TEST_F(HoldingsSaveTest, AChangeCountsUntilItIsSavedOrUndone) {
+TEST_F(HoldingsDocumentTest, AChangeCountsUntilItIsSavedOrUndone) {
     WriteBytes(CsvPath(), Holdings);
     Start();
     grid_.SetCell(2, 1, "変更");
-    EXPECT_TRUE(HasUnsavedChanges(state_, grid_));
+    EXPECT_TRUE(document_.HasUnsavedChanges());
     grid_.SetCell(2, 1, "見本");
-    EXPECT_FALSE(HasUnsavedChanges(state_, grid_));
+    EXPECT_FALSE(document_.HasUnsavedChanges());
 
     grid_.SetRowCount(3);
-    EXPECT_TRUE(HasUnsavedChanges(state_, grid_));
-    SaveHoldings(state_, grid_);
-    EXPECT_FALSE(HasUnsavedChanges(state_, grid_));
+    EXPECT_TRUE(document_.HasUnsavedChanges());
+    document_.Save();
+    EXPECT_FALSE(document_.HasUnsavedChanges());
     EXPECT_EQ(ReadBytes(CsvPath()), ",銘柄No,銘柄,,,,,,\n1,1234,見本,,,,,,\n,,,,,,,,\n");
 }
 
-TEST_F(HoldingsSaveTest, AChangeCountsInAFileThatASaveWrote) {
+TEST_F(HoldingsDocumentTest, AChangeCountsInAFileThatASaveWrote) {
     WriteBytes(CsvPath(), SavedHoldings);
     Start();
-    EXPECT_FALSE(HasUnsavedChanges(state_, grid_));
+    EXPECT_FALSE(document_.HasUnsavedChanges());
     grid_.SetCell(2, 1, "見本商事");
-    EXPECT_TRUE(HasUnsavedChanges(state_, grid_));
+    EXPECT_TRUE(document_.HasUnsavedChanges());
     grid_.SetCell(2, 1, "見本 商事");
-    EXPECT_FALSE(HasUnsavedChanges(state_, grid_));
+    EXPECT_FALSE(document_.HasUnsavedChanges());
 }
 
-TEST_F(HoldingsSaveTest, ASuccessfulSaveMakesTheFileTheTables) {
+TEST_F(HoldingsDocumentTest, ASuccessfulSaveMakesTheFileTheTables) {
     WriteBytes(CsvPath(), Holdings);
     {
         HeldLock lock(CsvPath());
         Start();
     }
     grid_.SetCell(1, 1, "typed");
-    SaveHoldings(state_, grid_);
-    EXPECT_FALSE(SaveNeedsConfirmation(state_));
-    EXPECT_FALSE(HasUnsavedChanges(state_, grid_));
+    document_.Save();
+    EXPECT_FALSE(document_.SaveNeedsConfirmation());
+    EXPECT_FALSE(document_.HasUnsavedChanges());
 }
 
-TEST_F(HoldingsSaveTest, AFailedSaveChangesNothing) {
+TEST_F(HoldingsDocumentTest, AFailedSaveChangesNothing) {
     WriteBytes(CsvPath(), Holdings);
     HeldLock lock(CsvPath());
     Start();
     grid_.SetCell(1, 1, "typed");
-    EXPECT_THROW(SaveHoldings(state_, grid_), EFCreateError);
-    EXPECT_TRUE(SaveNeedsConfirmation(state_));
-    EXPECT_TRUE(HasUnsavedChanges(state_, grid_));
+    EXPECT_THROW(document_.Save(), EFCreateError);
+    EXPECT_TRUE(document_.SaveNeedsConfirmation());
+    EXPECT_TRUE(document_.HasUnsavedChanges());
     EXPECT_EQ(ReadBytes(CsvPath()), Holdings);
+}
+
+// A save that fails changes none of what the questions and the close go by:
+// the file is still the loaded one, and the table was not saved in this run.
+TEST_F(HoldingsDocumentTest, AFailedSaveLeavesTheFileAsTheTablesLoadedOne) {
+    WriteBytes(CsvPath(), Holdings);
+    Start();
+    grid_.SetCell(2, 1, "変更");
+    {
+        HeldLock lock(CsvPath());
+        EXPECT_THROW(document_.Save(), EFCreateError);
+    }
+    EXPECT_FALSE(document_.SaveNeedsConfirmation());
+    EXPECT_FALSE(document_.ChangedElsewhere());
+    grid_.SetCell(2, 1, "見本");
+    EXPECT_FALSE(document_.HasUnsavedChanges());
+    // Only a table saved in this run is the last copy of a file removed.
+    std::filesystem::remove(CsvPath());
+    EXPECT_FALSE(document_.HasUnsavedChanges());
 }
 
 // What another program does to the holdings file between start-up (with or
@@ -160,7 +181,7 @@ void PrintTo(const OtherProgramCase &c, std::ostream *out) {
     *out << c.Name;
 }
 
-class ChangeByAnotherProgram : public HoldingsSaveTest,
+class ChangeByAnotherProgram : public HoldingsDocumentTest,
                                public testing::WithParamInterface<OtherProgramCase> {};
 
 void SetModifiedTime(const std::string &path, std::time_t seconds) {
@@ -173,12 +194,12 @@ TEST_P(ChangeByAnotherProgram, IsNoticedBeforeTheSaveAndOnlyThen) {
     if (c.FileAtStart)
         WriteBytes(CsvPath(), Holdings);
     Start();
-    EXPECT_FALSE(HoldingsFileChangedElsewhere(state_));
+    EXPECT_FALSE(document_.ChangedElsewhere());
     c.Act(CsvPath());
-    EXPECT_EQ(HoldingsFileChangedElsewhere(state_), c.Changed);
+    EXPECT_EQ(document_.ChangedElsewhere(), c.Changed);
     // Once saved, the file is this table's again.
-    SaveHoldings(state_, grid_);
-    EXPECT_FALSE(HoldingsFileChangedElsewhere(state_));
+    document_.Save();
+    EXPECT_FALSE(document_.ChangedElsewhere());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -239,16 +260,16 @@ void PrintTo(const AfterSaveCase &c, std::ostream *out) {
     *out << c.Name;
 }
 
-class ChangeRightAfterASave : public HoldingsSaveTest,
+class ChangeRightAfterASave : public HoldingsDocumentTest,
                               public testing::WithParamInterface<AfterSaveCase> {};
 
 TEST_P(ChangeRightAfterASave, CountsAsUnsavedWhenTheFileNoLongerHoldsTheSave) {
     WriteBytes(CsvPath(), Holdings);
     Start();
     grid_.SetCell(2, 1, "変更");
-    SaveHoldings(state_, grid_);
+    document_.Save();
     GetParam().Act(CsvPath());
-    EXPECT_EQ(HasUnsavedChanges(state_, grid_), GetParam().Unsaved);
+    EXPECT_EQ(document_.HasUnsavedChanges(), GetParam().Unsaved);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -269,20 +290,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A table that was only loaded is the file's as the other program left it:
 // closing without edits loses nothing that the user did.
-TEST_F(HoldingsSaveTest, AChangeAfterStartWithoutASaveIsNoUnsavedChange) {
+TEST_F(HoldingsDocumentTest, AChangeAfterStartWithoutASaveIsNoUnsavedChange) {
     WriteBytes(CsvPath(), Holdings);
     Start();
     WriteBytes(CsvPath() + ".new", ",銘柄No,銘柄\n1,9999,別物\n");
     std::filesystem::rename(CsvPath() + ".new", CsvPath());
-    EXPECT_FALSE(HasUnsavedChanges(state_, grid_));
+    EXPECT_FALSE(document_.HasUnsavedChanges());
 }
 
-TEST_F(HoldingsSaveTest, EachSaveKeepsTheFileItReplacesInTheBackupFolder) {
+TEST_F(HoldingsDocumentTest, EachSaveKeepsTheFileItReplacesInTheBackupFolder) {
     WriteBytes(CsvPath(), Holdings);
     Start();
     grid_.SetCell(2, 1, "変更");
-    SaveHoldings(state_, grid_);
-    SaveHoldings(state_, grid_);
+    document_.Save();
+    document_.Save();
     std::vector<std::string> kept = FileNamesIn(dir_.File("backup"));
     // The folder's own list of what it keeps is hidden.
     std::erase_if(kept, [](const std::string &name) { return name[0] == '.'; });

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "files/FileVersion.h"
+#include "table/AutoSizeGridColumns.h"
+#include "table/HoldingsTable.h"
+
+// The holdings table and the file it is loaded from and saved to. What the
+// table last saved as, which version of the file it holds and whether it
+// holds the file at all change together, and only here: by a load or by a
+// save that has succeeded.
+class HoldingsDocument {
+  public:
+    explicit HoldingsDocument(int defaultColWidth = 64);
+
+    HoldingsTable &Table() { return table_; }
+    const HoldingsTable &Table() const { return table_; }
+    const std::string &Path() const { return path_; }
+
+    // Makes path the holdings file and loads it into the table with the
+    // columns fitted, or writes the captions when there is no such file or
+    // only a directory of that name. An exception leaves the table as far as
+    // it got, and the file counts as not loaded when it holds anything.
+    void Open(std::string path, const TextWidthMeasure &measure,
+              const DigitsAlikeTest &digitsAlike = {});
+
+    // Whether a save now would write something other than what the file was
+    // last loaded or saved as, or the file no longer holds what the table
+    // last saved. An edit undone by hand is no change.
+    bool HasUnsavedChanges() const;
+
+    // Whether a save must be confirmed first: it would replace a holdings
+    // file with content that the table could not load.
+    bool SaveNeedsConfirmation() const;
+
+    // Whether a save must be confirmed first: another program has changed or
+    // created the holdings file since the table last loaded or saved it.
+    bool ChangedElsewhere() const;
+
+    // Saves the table to the holdings file, keeping the file it replaces in
+    // the folder backup/ beside it. Once the save has succeeded the table
+    // counts as saved, and the file as one that the table holds. Raises what
+    // SaveGridToCsv raises, and then changes nothing of the file state.
+    void Save();
+
+  private:
+    std::optional<TextFingerprintValue> KnownFingerprint() const;
+
+    HoldingsTable table_;
+    std::string path_;
+    // What a save wrote last, or what the table saved as when it was
+    // opened: a close asks about changes only when a save now would write
+    // something else.
+    TextFingerprintValue savedTextDigest_{};
+    // A file with content exists that the table does not hold, since it
+    // could not be loaded: a save would replace it unseen.
+    bool fileNotLoaded_ = false;
+    // The file as the table last loaded or saved it; nothing while there was
+    // no file. A save that finds it otherwise asks first.
+    std::optional<FileVersion> fileVersion_;
+    // The table has been saved in this run: from then on the file may hold
+    // the only copy of it.
+    bool savedThisRun_ = false;
+};
