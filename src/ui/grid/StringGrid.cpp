@@ -14,6 +14,10 @@ bool ShiftHeld(guint state) {
     return (state & GDK_SHIFT_MASK) != 0;
 }
 
+KeyPress KeyPressOf(const GdkEventKey *event) {
+    return {event->keyval, ShiftHeld(event->state)};
+}
+
 } // namespace
 
 TStringGrid::TStringGrid(HoldingsTable &table)
@@ -235,12 +239,8 @@ void TStringGrid::PlaceInputCursor() {
                                     geometry_.ColWidth(col), geometry_.RowHeight()});
 }
 
-bool TStringGrid::CanEdit() const {
-    return table_.RowCount() > FixedRows && table_.Col() >= FixedCols && table_.Row() >= FixedRows;
-}
-
 void TStringGrid::OpenEditor(EditStart start) {
-    if (!CanEdit())
+    if (!table_.CurrentCellEditable())
         return;
     // A text longer than the editor holds would come back from it cut. Such
     // a cell is only replaced by typing over it or emptied with Delete.
@@ -353,77 +353,40 @@ void TStringGrid::Carry(const PointerIntent &intent) {
 }
 
 bool TStringGrid::OnKeyPress(GdkEventKey *event) {
-    // Keys the open editor left alone bubble up to here; they are its business.
-    if (editor_.IsOpen())
-        return false;
-    // The input method comes first: a printable key comes back from it as a
-    // commit, which opens the editor, or begins a composition in the cell.
-    if (inputMethod_.Filter(event))
-        return true;
-    const GridKey key = ClassifyKey(event->keyval);
-    switch (key) {
-    case GridKey::Other:
-    case GridKey::Tab:
-    case GridKey::Escape:
-        return false;
-    case GridKey::Enter:
-        OpenEditor(EditStart::SelectAll);
-        return true;
-    case GridKey::F2:
-        OpenEditor(EditStart::CaretAtEnd);
-        return true;
-    case GridKey::Delete:
-        if (CanEdit()) {
-            table_.SetCell(table_.Col(), table_.Row(), "");
-            gtk_widget_queue_draw(canvas_.Widget());
-            accessible_.Sync();
-        }
-        return true;
-    default:
-        return Navigate(key, ShiftHeld(event->state));
-    }
+    return Carry(GridKeyboard::GridPress(KeyPressOf(event), editor_.IsOpen(), KeyRowsNow(),
+                                         [&] { return inputMethod_.Filter(event); }));
 }
 
 bool TStringGrid::OnKeyRelease(GdkEventKey *event) {
-    return !editor_.IsOpen() && inputMethod_.Filter(event);
-}
-
-bool TStringGrid::Navigate(GridKey key, bool extend) {
-    const int target = NavigationTarget(key, table_.Row(), table_.RowCount(), geometry_.PageRows());
-    if (target >= 0)
-        MoveCurrent(table_.Col(), target, extend);
-    gtk_widget_queue_draw(canvas_.Widget());
-    return true;
+    return GridKeyboard::GridRelease(editor_.IsOpen(), [&] { return inputMethod_.Filter(event); });
 }
 
 bool TStringGrid::OnEditorKeyPress(GdkEventKey *event) {
-    // During a composition the keys are the input method's: Escape cancels
-    // the composition, Enter commits it.
-    if (editor_.IsComposing())
-        return false;
-    const GridKey key = ClassifyKey(event->keyval);
-    switch (key) {
-    case GridKey::Escape:
+    return Carry(GridKeyboard::EditorPress(KeyPressOf(event), editor_.IsComposing(), KeyRowsNow()));
+}
+
+KeyRows TStringGrid::KeyRowsNow() const {
+    return {table_.Row(), table_.RowCount(), geometry_.PageRows()};
+}
+
+bool TStringGrid::Carry(const KeyIntent &intent) {
+    if (intent.CancelEditor) {
         editor_.Cancel();
         gtk_widget_grab_focus(canvas_.Widget());
-        gtk_widget_queue_draw(canvas_.Widget());
-        return true;
-    case GridKey::Enter:
-        CloseEditor();
-        return true;
-    case GridKey::Up:
-    case GridKey::Down:
-    case GridKey::PageUp:
-    case GridKey::PageDown:
-        CloseEditor();
-        return Navigate(key, ShiftHeld(event->state));
-    case GridKey::Tab:
-        // Back to the grid, from where the window's focus chain goes on.
-        CloseEditor();
-        return false;
-    default:
-        return false;
     }
+    if (intent.CloseEditor)
+        CloseEditor();
+    if (intent.OpenEditor)
+        OpenEditor(*intent.OpenEditor);
+    if (intent.EmptyCell && table_.EmptyCurrentCell()) {
+        gtk_widget_queue_draw(canvas_.Widget());
+        accessible_.Sync();
+    }
+    if (intent.MoveToRow)
+        MoveCurrent(table_.Col(), *intent.MoveToRow, intent.ExtendSelection);
+    if (intent.Redraw)
+        gtk_widget_queue_draw(canvas_.Widget());
+    return intent.Handled;
 }
 
 bool TStringGrid::OnEditorFocusOut(GdkEventFocus *) {
@@ -475,7 +438,7 @@ void TStringGrid::OnInputCommit(const std::string &text) {
         editor_.Insert(text);
         return;
     }
-    if (!CanEdit())
+    if (!table_.CurrentCellEditable())
         return;
     // What is typed on the grid replaces the cell's text, as the first key
     // typed into an editor does.

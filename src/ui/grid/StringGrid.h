@@ -13,7 +13,7 @@
 #include "ui/grid/GridFrame.h"
 #include "ui/grid/GridGeometry.h"
 #include "ui/grid/GridInputMethod.h"
-#include "ui/grid/GridKeys.h"
+#include "ui/grid/GridKeyboard.h"
 #include "ui/grid/GridPainter.h"
 #include "ui/grid/GridPointer.h"
 #include "ui/grid/GridTextMeasure.h"
@@ -90,7 +90,6 @@ class TStringGrid {
     void OpenEditor(EditStart start);
     // Opens the editor emptied, for the key that started it.
     void OpenEditorForTyping();
-    bool CanEdit() const;
     void MoveCurrent(int col, int row, bool extend);
     // Which scroll bars show at the grid's new size.
     void ChooseScrollBars(const GtkAllocation &allocation);
@@ -107,12 +106,14 @@ class TStringGrid {
     bool OnAutoScrollTick();
     void Carry(const PointerIntent &intent);
 
-    // Keyboard.
+    // Keyboard: each key press goes to the keyboard rules, whose intent the
+    // grid carries out; Carry says whether the key stops there.
     bool OnKeyPress(GdkEventKey *event);
     bool OnKeyRelease(GdkEventKey *event);
     bool OnEditorKeyPress(GdkEventKey *event);
+    KeyRows KeyRowsNow() const;
+    bool Carry(const KeyIntent &intent);
     bool OnEditorFocusOut(GdkEventFocus *event);
-    bool Navigate(GridKey key, bool extend);
     // The widget that has the focus within the grid's window, if any.
     GtkWidget *WindowFocus() const;
     bool OnFocusIn(GdkEventFocus *event);
