@@ -373,6 +373,22 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderGesture{"RightButtonOnNumberCell", {0, 2}, {0, 2}, 3, std::nullopt}),
     ByCaseName);
 
+// What a header click starts may open a modal dialog, which must not run
+// inside the grid's event handler: the click is reported once the release has
+// been handled.
+TEST_F(StringGridTest, AHeaderClickIsReportedAfterTheReleaseWasHandled) {
+    Show(5);
+    std::vector<bool> duringAnEvent;
+    window->Grid.HeaderClicks().Add([&](bool, int) {
+        GdkEvent *current = gtk_get_current_event();
+        duringAnEvent.push_back(current != nullptr);
+        if (current)
+            gdk_event_free(current);
+    });
+    window->Click(window->CellX(3), window->CellY(0));
+    EXPECT_EQ(duringAnEvent, std::vector<bool>{false});
+}
+
 TEST_F(StringGridTest, ADraggedRowReportsNoHeaderClick) {
     Show(5);
     int reports = 0;

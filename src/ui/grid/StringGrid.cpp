@@ -346,10 +346,20 @@ void TStringGrid::Carry(const PointerIntent &intent) {
         gtk_widget_queue_draw(canvas_.Widget());
     if (intent.MoveRow)
         accessible_.Sync();
-    if (intent.Click)
-        headerClicks_.Call(intent.Click->IsColumn, intent.Click->Index);
+    if (intent.Click) {
+        // What a click starts (a sort) may open a modal dialog, which must
+        // not run inside the release handler; it runs straight after it,
+        // before the events that came meanwhile.
+        pendingClick_ = *intent.Click;
+        clickReport_.StartIdle<&TStringGrid::ReportHeaderClick>(this, G_PRIORITY_HIGH);
+    }
     if (intent.KeepScrolling && !autoScroll_.Active())
         autoScroll_.StartTimeout<&TStringGrid::OnAutoScrollTick>(this, AutoScrollMilliseconds);
+}
+
+bool TStringGrid::ReportHeaderClick() {
+    Guarded([this] { headerClicks_.Call(pendingClick_.IsColumn, pendingClick_.Index); });
+    return false;
 }
 
 bool TStringGrid::OnKeyPress(GdkEventKey *event) {

@@ -35,7 +35,8 @@ class TStringGrid {
     // The grid with its scroll bars, to be put into a window.
     GtkWidget *Widget() const { return frame_.Widget(); }
     // Told of a caption click (IsColumn true, Index the column, 0 for the
-    // corner) and of a click on a number cell without a drag (false, the row).
+    // corner) and of a click on a number cell without a drag (false, the row),
+    // from the main loop once the release handler has returned.
     Listeners<bool, int> &HeaderClicks() { return headerClicks_; }
     // Reported from the main loop for an error that left one of the grid's
     // handlers; the grid goes on with its data as the error left them.
@@ -105,6 +106,7 @@ class TStringGrid {
     bool OnScroll(GdkEventScroll *event);
     bool OnAutoScrollTick();
     void Carry(const PointerIntent &intent);
+    bool ReportHeaderClick();
 
     // Keyboard: each key press goes to the keyboard rules, whose intent the
     // grid carries out; Carry says whether the key stops there.
@@ -159,6 +161,8 @@ class TStringGrid {
     };
     EditorPlace editorPlace_;
     Listeners<bool, int> headerClicks_;
+    HeaderClick pendingClick_;
+    MainLoopSource clickReport_;
     // Last, so that they are disconnected before anything they call goes.
     std::vector<SignalConnection> connections_;
 };
