@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "CaseName.h"
+#include "EventLoop.h"
 #include "GridTestWindow.h"
 #include "table/AutoSizeGridColumns.h"
 
@@ -283,7 +284,7 @@ TEST_F(StringGridTest, TabWhileEditingKeepsTheTextAndLeavesTheGrid) {
     window->Key(GDK_Tab);
     EXPECT_FALSE(window->Grid.IsEditing());
     EXPECT_EQ(table.Cells(2, 3), "q");
-    EXPECT_TRUE(gtk_widget_is_focus(window->After.get()));
+    EXPECT_TRUE(WaitUntil([&] { return gtk_widget_is_focus(window->After.get()); }));
 }
 
 TEST_F(StringGridTest, MovingPastTheLastRowAddsNoRow) {

@@ -13,6 +13,7 @@
 
 #include "CaseName.h"
 #include "DefaultSettingsIni.h"
+#include "EventLoop.h"
 #include "FakeDialogs.h"
 #include "HeldLock.h"
 #include "TableRows.h"
@@ -40,25 +41,6 @@ const char *const ChangedElsewhereQuestion =
 
 const char *const DialogLines =
     "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
-
-void ProcessEvents() {
-    while (gtk_events_pending())
-        gtk_main_iteration_do(FALSE);
-}
-
-// Waits for the X server to carry out a request, such as a resize, whose
-// answer comes back as events.
-template <typename Predicate> bool WaitUntil(Predicate done) {
-    const gint64 end = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
-    while (!done() && g_get_monotonic_time() < end) {
-        gdk_flush();
-        if (gtk_events_pending())
-            gtk_main_iteration_do(FALSE);
-        else
-            g_usleep(1000);
-    }
-    return done();
-}
 
 std::string ReadFile(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);
