@@ -16,11 +16,10 @@
 #include "ui/grid/GridKeyboard.h"
 #include "ui/grid/GridPainter.h"
 #include "ui/grid/GridPointer.h"
+#include "ui/grid/GridScrolling.h"
 #include "ui/grid/GridTextMeasure.h"
-#include "ui/gtk/GObjectRef.h"
 #include "ui/gtk/Listeners.h"
 #include "ui/gtk/MainLoopSource.h"
-#include "ui/gtk/OwnedWidget.h"
 #include "ui/gtk/Signal.h"
 
 // The editable grid that shows the holdings table. It draws only the visible
@@ -81,10 +80,10 @@ class TStringGrid {
 
     // Layout and scrolling.
     void UpdateGeometry();
-    void UpdateAdjustments();
     void ScrollBy(int dx, int dy);
     void ScrollToCurrentCell();
-    void ApplyScroll();
+    // The editor and the input method's cursor follow a new scroll position.
+    void ShowScrollPosition();
     void PlaceEditor();
     // Tells the input method where the current cell is, for its candidate list.
     void PlaceInputCursor();
@@ -92,8 +91,6 @@ class TStringGrid {
     // Opens the editor emptied, for the key that started it.
     void OpenEditorForTyping();
     void MoveCurrent(int col, int row, bool extend);
-    // Which scroll bars show at the grid's new size.
-    void ChooseScrollBars(const GtkAllocation &allocation);
     bool OnExpose(GdkEventExpose *event);
     void OnCanvasAllocate(GtkAllocation *allocation);
     void OnStyleChanged(GtkStyle *previous);
@@ -135,10 +132,7 @@ class TStringGrid {
     GridFrame frame_;
     GridCanvas canvas_;
     GridTextMeasure measure_;
-    GObjectRef<GtkAdjustment> hadjustment_;
-    GObjectRef<GtkAdjustment> vadjustment_;
-    OwnedWidget hscrollbar_;
-    OwnedWidget vscrollbar_;
+    GridScrolling scrolling_;
     GridPainter painter_;
     CellEditor editor_;
     GridInputMethod inputMethod_;
@@ -149,7 +143,6 @@ class TStringGrid {
     GridAccessible accessible_;
     GridPointer pointer_;
     MainLoopSource autoScroll_;
-    bool applyingScroll_ = false;
     // The current cell as it was last scrolled into view.
     CellPos shownCell_;
     struct EditorPlace {
