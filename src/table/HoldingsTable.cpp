@@ -119,6 +119,17 @@ void HoldingsTable::SelectCurrentCell() {
     selection_ = {col_, row_, col_, row_};
 }
 
+bool HoldingsTable::CurrentCellEditable() const {
+    return RowCount() > FixedRows && col_ >= FixedCols && row_ >= FixedRows;
+}
+
+bool HoldingsTable::EmptyCurrentCell() {
+    if (!CurrentCellEditable())
+        return false;
+    SetCell(col_, row_, "");
+    return true;
+}
+
 void HoldingsTable::SelectRowsFromAnchor() {
     selection_ = {FixedCols, std::min(anchor_, row_), ColCount - 1, std::max(anchor_, row_)};
 }

@@ -113,6 +113,12 @@ class HoldingsTable {
     void MoveTo(int col, int row, bool extend);
     // The selection becomes the current cell alone; the current cell stays.
     void SelectCurrentCell();
+    // Whether the current cell is one the user may edit: a data cell, which
+    // exists only while the table has a data row.
+    bool CurrentCellEditable() const;
+    // Empties the current cell where it is editable, as the Delete key does;
+    // says whether it did.
+    bool EmptyCurrentCell();
 
     // Moves rows middle..last-1 in front of rows first..middle-1, each row
     // once, so that the row operations cost one shift whatever their size.

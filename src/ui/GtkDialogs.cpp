@@ -1,5 +1,7 @@
 #include "ui/GtkDialogs.h"
 
+#include <initializer_list>
+
 #include "text/DisplayText.h"
 #include "ui/ExceptionText.h"
 #include "ui/gtk/GFree.h"
@@ -18,16 +20,21 @@ std::string DisplayText(const std::string &text) {
 }
 
 // A question or a message can quote a cell, which may hold megabytes; a label
-// lays out all its text, so only as much as fits on a screen is shown.
+// lays out all its text, so a dialog that may quote one shows only as much as
+// fits on a screen.
+enum class LongText { Cut, Whole };
 constexpr std::size_t ShownMessageChars = 1000;
 
-std::string MessageText(const std::string &text) {
-    return DisplayableUtf8Prefix(text, ShownMessageChars);
+std::string ShownText(const std::string &text, LongText longText) {
+    return longText == LongText::Cut ? DisplayableUtf8Prefix(text, ShownMessageChars)
+                                     : DisplayText(text);
 }
 
 // A modal message dialog; the text is shown as it is, never as markup.
-GtkWidget *NewMessageDialog(const std::string &text, GtkMessageType type, GtkButtonsType buttons) {
-    return gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, buttons, "%s", text.c_str());
+GtkWidget *NewMessageDialog(const std::string &text, LongText longText, GtkMessageType type,
+                            GtkButtonsType buttons) {
+    return gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, buttons, "%s",
+                                  ShownText(text, longText).c_str());
 }
 
 void PlaceOverOwner(GtkWidget *dialog, GtkWindow *owner) {
@@ -42,38 +49,44 @@ int Run(GtkWidget *dialog) {
     return gtk_dialog_run(GTK_DIALOG(dialog));
 }
 
+struct Button {
+    const char *Label;
+    int Response;
+};
+
+// A question titled "Confirmation", with the buttons the type gives and any
+// others after them; returns the response chosen.
+int AskQuestion(GtkWindow *owner, const std::string &message, LongText longText,
+                GtkButtonsType buttons, int defaultResponse,
+                std::initializer_list<Button> extraButtons = {}) {
+    const OwnedWidget dialog(NewMessageDialog(message, longText, GTK_MESSAGE_QUESTION, buttons));
+    GtkDialog *box = GTK_DIALOG(dialog.get());
+    gtk_window_set_title(GTK_WINDOW(box), "Confirmation");
+    for (const Button &button : extraButtons)
+        gtk_dialog_add_button(box, button.Label, button.Response);
+    gtk_dialog_set_default_response(box, defaultResponse);
+    PlaceOverOwner(dialog.get(), owner);
+    return Run(dialog.get());
+}
+
 } // namespace
 
 bool TGtkDialogs::Confirm(const std::string &message) {
-    const OwnedWidget dialog(
-        NewMessageDialog(MessageText(message), GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL));
-    gtk_window_set_title(GTK_WINDOW(dialog.get()), "Confirmation");
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog.get()), GTK_RESPONSE_OK);
-    PlaceOverOwner(dialog.get(), owner_);
-    return Run(dialog.get()) == GTK_RESPONSE_OK;
+    return AskQuestion(owner_, message, LongText::Cut, GTK_BUTTONS_OK_CANCEL, GTK_RESPONSE_OK) ==
+           GTK_RESPONSE_OK;
 }
 
 bool TGtkDialogs::ConfirmDefaultNo(const std::string &message) {
-    const OwnedWidget dialog(
-        NewMessageDialog(DisplayText(message), GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO));
-    gtk_window_set_title(GTK_WINDOW(dialog.get()), "Confirmation");
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog.get()), GTK_RESPONSE_NO);
-    PlaceOverOwner(dialog.get(), owner_);
-    return Run(dialog.get()) == GTK_RESPONSE_YES;
+    return AskQuestion(owner_, message, LongText::Whole, GTK_BUTTONS_YES_NO, GTK_RESPONSE_NO) ==
+           GTK_RESPONSE_YES;
 }
 
 SaveChangesChoice TGtkDialogs::AskToSaveChanges(const std::string &message) {
-    const OwnedWidget dialog(
-        NewMessageDialog(DisplayText(message), GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE));
-    GtkDialog *box = GTK_DIALOG(dialog.get());
-    gtk_window_set_title(GTK_WINDOW(box), "Confirmation");
-    gtk_dialog_add_button(box, "保存", SaveResponse);
-    gtk_dialog_add_button(box, "保存しない", DontSaveResponse);
-    gtk_dialog_add_button(box, "キャンセル", GTK_RESPONSE_CANCEL);
-    gtk_dialog_set_default_response(box, SaveResponse);
-    PlaceOverOwner(dialog.get(), owner_);
     // Escape and closing the dialog window give other responses: both cancel.
-    switch (Run(dialog.get())) {
+    switch (AskQuestion(owner_, message, LongText::Whole, GTK_BUTTONS_NONE, SaveResponse,
+                        {{"保存", SaveResponse},
+                         {"保存しない", DontSaveResponse},
+                         {"キャンセル", GTK_RESPONSE_CANCEL}})) {
     case SaveResponse:
         return SaveChangesChoice::Save;
     case DontSaveResponse:
@@ -85,7 +98,7 @@ SaveChangesChoice TGtkDialogs::AskToSaveChanges(const std::string &message) {
 
 void TGtkDialogs::ShowMessage(const std::string &message) {
     const OwnedWidget dialog(
-        NewMessageDialog(MessageText(message), GTK_MESSAGE_INFO, GTK_BUTTONS_OK));
+        NewMessageDialog(message, LongText::Cut, GTK_MESSAGE_INFO, GTK_BUTTONS_OK));
     gtk_window_set_title(GTK_WINDOW(dialog.get()), "");
     // The box has no title to be read out; a screen reader names it after
     // the window it speaks for.
@@ -97,7 +110,7 @@ void TGtkDialogs::ShowMessage(const std::string &message) {
 
 ExceptionChoice TGtkDialogs::ShowException(const std::string &text) {
     const OwnedWidget dialog(
-        NewMessageDialog(DisplayText(text), GTK_MESSAGE_ERROR, GTK_BUTTONS_NONE));
+        NewMessageDialog(text, LongText::Whole, GTK_MESSAGE_ERROR, GTK_BUTTONS_NONE));
     GtkDialog *box = GTK_DIALOG(dialog.get());
     gtk_window_set_title(GTK_WINDOW(box), DisplayText(ExecutableTitle()).c_str());
     gtk_dialog_add_button(box, "Abort", AbortResponse);

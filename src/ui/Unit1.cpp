@@ -10,6 +10,7 @@
 #include "table/RowDeletion.h"
 #include "table/RowInsertion.h"
 #include "table/SortRows.h"
+#include "ui/ButtonBar.h"
 #include "ui/DisplayScale.h"
 #include "ui/ExceptionText.h"
 #include "ui/ProgramIcon.h"
@@ -78,14 +79,14 @@ void TForm1::BuildLayout() {
         const char *text;
         const char *hint;
         const char *description;
-        int left;
+        ButtonPlace place;
     };
     const ButtonLayout buttons[] = {
-        {SaveBtn, "保存", "Dorvanta.csvとして保存", "Dorvanta.csvとして保存", 16},
-        {AddBtn, "追加", "一行追加", "一行追加", 112},
-        {DelBtn, "削除", "一行削除", "一行削除", 192},
-        {CalcBtn, "計算", nullptr, "配当を計算", 304},
-        {ImportBtn, "読み込み", "持ち株情報読み込み", "持ち株情報読み込み", 408},
+        {SaveBtn, "保存", "Dorvanta.csvとして保存", "Dorvanta.csvとして保存", ButtonBar::Save},
+        {AddBtn, "追加", "一行追加", "一行追加", ButtonBar::Add},
+        {DelBtn, "削除", "一行削除", "一行削除", ButtonBar::Delete},
+        {CalcBtn, "計算", nullptr, "配当を計算", ButtonBar::Calc},
+        {ImportBtn, "読み込み", "持ち株情報読み込み", "持ち株情報読み込み", ButtonBar::Import},
     };
     std::vector<GtkWidget *> tabOrder;
     for (const auto &b : buttons) {
@@ -94,8 +95,9 @@ void TForm1::BuildLayout() {
         if (b.hint)
             gtk_widget_set_tooltip_text(button, b.hint);
         atk_object_set_description(gtk_widget_get_accessible(button), b.description);
-        gtk_widget_set_size_request(button, ScaleToScreen(75), ScaleToScreen(35));
-        Panel1.Put(button, ScaleToScreen(b.left), ScaleToScreen(8));
+        gtk_widget_set_size_request(button, ScaleToScreen(ButtonBar::Width),
+                                    ScaleToScreen(ButtonBar::Height));
+        Panel1.Put(button, ScaleToScreen(b.place.Left), ScaleToScreen(ButtonBar::Top));
         tabOrder.push_back(button);
     }
     Panel1.SetTabOrder(tabOrder);

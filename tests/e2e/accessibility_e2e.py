@@ -4,6 +4,7 @@ accessibility bus, with the toolkit's gail and atk-bridge modules loaded,
 while xdotool plays the user's keyboard and mouse.
 
 Usage: dbus-run-session -- /usr/bin/python3 accessibility_e2e.py --binary PATH --send-close PATH
+       --button-places PATH
 Run it inside an X server started with -dpi 96 (tests/support/private_xvfb.py
 does that in ctest); pyatspi comes from the system's Python.
 """

@@ -7,6 +7,7 @@ Only the standard library: accessibility_e2e.py imports this under the
 system's Python.
 """
 import argparse
+import functools
 import os
 import resource
 import shutil
@@ -19,9 +20,6 @@ import typing
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from polling import TIMEOUT, Failure, check, wait_until  # noqa: E402,F401
 
-# Centres of the buttons in window coordinates at 96 dpi: Panel1 is at the
-# top, each button 75 x 35 at its left edge and 8 pixels down.
-BUTTONS = {"save": 16, "add": 112, "delete": 192, "calc": 304, "import": 408}
 NOBODY = 65534
 
 
@@ -30,6 +28,20 @@ class Skipped(Exception):
 
 
 SKIPPED = 77  # the exit status ctest counts as a skipped test
+
+
+@functools.cache
+def button_places(program):
+    """Where the window's buttons are, by name: left, top, width and height at
+    96 dpi, as the program that the build makes from the window's own table
+    prints them."""
+    places = {}
+    printed = subprocess.run([program], check=True, capture_output=True, text=True,
+                             timeout=TIMEOUT).stdout
+    for line in printed.splitlines():
+        name, *numbers = line.split()
+        places[name] = tuple(int(number) for number in numbers)
+    return places
 
 
 def xdotool(*args):
@@ -268,7 +280,8 @@ class Program:
         xdotool("keydown", "shift", "click", "1", "keyup", "shift")
 
     def click_button(self, name):
-        self.click(self.window, BUTTONS[name] + 37, 8 + 17)
+        left, top, width, height = button_places(self.options.button_places)[name]
+        self.click(self.window, left + width // 2, top + height // 2)
 
     def grid(self, columns=9):
         """The grid's layout once it has been drawn, with so many columns in view."""
@@ -357,6 +370,8 @@ def main(argv=None):
                         help="print each case's name and timeout in seconds, one a line")
     parser.add_argument("--binary")
     parser.add_argument("--send-close")
+    parser.add_argument("--button-places",
+                        help="the program that prints where the window's buttons are")
     parser.add_argument("--keep", action="store_true", help="keep the program running at the end")
     parser.add_argument("--cell-mb", type=int, default=100,
                         help="size of the long cell in long_cell, in megabytes")
@@ -368,8 +383,8 @@ def main(argv=None):
         for name in sorted(CASES):
             print(name, CASES[name].timeout)
         return 0
-    if not (options.binary and options.send_close and options.case):
-        parser.error("--binary, --send-close and a case are needed")
+    if not (options.binary and options.send_close and options.button_places and options.case):
+        parser.error("--binary, --send-close, --button-places and a case are needed")
     check(os.environ.get("DISPLAY"), "an X display")
     chosen = CASES[options.case]
     program = None

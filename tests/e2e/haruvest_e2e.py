@@ -2,7 +2,7 @@
 """Drives the real program under an X server as a user would: xdotool moves
 the pointer, clicks and types; the files beside the program show the result.
 
-Usage: haruvest_e2e.py --binary PATH --send-close PATH CASE
+Usage: haruvest_e2e.py --binary PATH --send-close PATH --button-places PATH CASE
        haruvest_e2e.py --list
 Run it inside an X server started with -dpi 96 (tests/support/private_xvfb.py
 does that in ctest). The cases stand in the cases_*.py beside this file, one

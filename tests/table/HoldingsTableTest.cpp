@@ -103,6 +103,32 @@ TEST(HoldingsTable, SelectionFollowsAnchorInBothDirections) {
     EXPECT_EQ(grid.Row(), 8);
 }
 
+TEST(HoldingsTable, EmptyCurrentCellEmptiesOnlyADataCell) {
+    struct Case {
+        const char *Name;
+        int Rows;
+        int Col;
+        int Row;
+        bool Emptied;
+    };
+    const Case cases[] = {
+        {"data cell", 3, 2, 1, true},
+        {"number cell", 3, 0, 1, false},
+        {"caption", 3, 2, 0, false},
+        {"caption row alone", 1, 2, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        HoldingsTable grid;
+        grid.SetRowCount(c.Rows);
+        grid.MoveTo(c.Col, c.Row, false);
+        grid.SetCell(c.Col, c.Row, "text");
+        EXPECT_EQ(grid.CurrentCellEditable(), c.Emptied);
+        EXPECT_EQ(grid.EmptyCurrentCell(), c.Emptied);
+        EXPECT_EQ(grid.Cells(c.Col, c.Row), c.Emptied ? "" : "text");
+    }
+}
+
 TEST(HoldingsTable, CopyingARowCopiesTheNumberCellToo) {
     HoldingsTable grid;
     RenumberRows(grid);

@@ -2,14 +2,7 @@
 
 #include <string>
 
-namespace {
-
-void Deliver(GdkEvent *event) {
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
-
-} // namespace
+#include "SyntheticEvents.h"
 
 GridTestWindow::GridTestWindow(HoldingsTable &table, int width, int height)
     : Window(gtk_window_new(GTK_WINDOW_TOPLEVEL)), Box(gtk_vbox_new(FALSE, 0)), Grid(table),
@@ -38,28 +31,14 @@ void GridTestWindow::Settle() {
     }
 }
 
-GdkEvent *GridTestWindow::NewButtonEvent(GdkEventType type, int x, int y, guint button,
-                                         guint state) {
-    GdkEvent *event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(Grid.Canvas())));
-    event->button.send_event = TRUE;
-    event->button.time = GDK_CURRENT_TIME;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.state = state;
-    event->button.button = button;
-    event->button.device = gdk_device_get_core_pointer();
-    return event;
-}
-
 void GridTestWindow::Press(int x, int y, guint button, guint state) {
-    Deliver(NewButtonEvent(GDK_BUTTON_PRESS, x, y, button, state));
+    SendButton(Grid.Canvas(), GDK_BUTTON_PRESS, x, y, button, state);
     Settle();
 }
 
 void GridTestWindow::Release(int x, int y, guint button, guint state) {
     const guint held = button == 1 ? GDK_BUTTON1_MASK : GDK_BUTTON3_MASK;
-    Deliver(NewButtonEvent(GDK_BUTTON_RELEASE, x, y, button, state | held));
+    SendButton(Grid.Canvas(), GDK_BUTTON_RELEASE, x, y, button, state | held);
     Settle();
 }
 

@@ -37,7 +37,4 @@ class GridTestWindow {
     OwnedWidget Box;
     TStringGrid Grid;
     OwnedWidget After;
-
-  private:
-    GdkEvent *NewButtonEvent(GdkEventType type, int x, int y, guint button, guint state);
 };

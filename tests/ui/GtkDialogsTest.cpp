@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "ui/ExceptionText.h"
 #include "ui/gtk/GFree.h"
 #include "ui/gtk/OwnedWidget.h"
@@ -209,6 +210,42 @@ TEST_F(GtkDialogsTest, AMessageQuotingALongCellShowsItsStart) {
     });
     Dialogs.ShowMessage(text);
 }
+
+// The message box, which may quote a cell, and the OK/Cancel confirmation
+// show only the start of a long text; the other dialogs show theirs whole.
+struct LongTextCase {
+    const char *Name;
+    std::function<void(TGtkDialogs &, const std::string &)> Show;
+    bool Cut;
+};
+
+class GtkDialogsLongTextTest : public GtkDialogsTest,
+                               public testing::WithParamInterface<LongTextCase> {};
+
+TEST_P(GtkDialogsLongTextTest, ShowsALongTextCutOrWhole) {
+    const std::string text(3000, 'x');
+    std::string shown;
+    AnswerWhenShown([&](GtkDialog *dialog) {
+        shown = Text(dialog);
+        gtk_dialog_response(dialog, GTK_RESPONSE_DELETE_EVENT);
+    });
+    GetParam().Show(Dialogs, text);
+    EXPECT_EQ(shown, GetParam().Cut ? std::string(1000, 'x') + "\xE2\x80\xA6" : text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, GtkDialogsLongTextTest,
+    testing::Values(
+        LongTextCase{"Confirm", [](TGtkDialogs &d, const std::string &t) { d.Confirm(t); }, true},
+        LongTextCase{"Message", [](TGtkDialogs &d, const std::string &t) { d.ShowMessage(t); },
+                     true},
+        LongTextCase{"ConfirmDefaultNo",
+                     [](TGtkDialogs &d, const std::string &t) { d.ConfirmDefaultNo(t); }, false},
+        LongTextCase{"AskToSaveChanges",
+                     [](TGtkDialogs &d, const std::string &t) { d.AskToSaveChanges(t); }, false},
+        LongTextCase{"Exception",
+                     [](TGtkDialogs &d, const std::string &t) { d.ShowException(t); }, false}),
+    ByCaseName);
 
 TEST_F(GtkDialogsTest, ExceptionDialogOffersAbortAndOk) {
     const std::string text = ExceptionDialogText("Stream write error");

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "CaseName.h"
+#include "EventLoop.h"
 #include "GridTestWindow.h"
 #include "table/AutoSizeGridColumns.h"
 
@@ -283,7 +284,7 @@ TEST_F(StringGridTest, TabWhileEditingKeepsTheTextAndLeavesTheGrid) {
     window->Key(GDK_Tab);
     EXPECT_FALSE(window->Grid.IsEditing());
     EXPECT_EQ(table.Cells(2, 3), "q");
-    EXPECT_TRUE(gtk_widget_is_focus(window->After.get()));
+    EXPECT_TRUE(WaitUntil([&] { return gtk_widget_is_focus(window->After.get()); }));
 }
 
 TEST_F(StringGridTest, MovingPastTheLastRowAddsNoRow) {
@@ -372,6 +373,22 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderGesture{"RightButtonOnCaption", {3, 0}, {3, 0}, 3, std::nullopt},
         HeaderGesture{"RightButtonOnNumberCell", {0, 2}, {0, 2}, 3, std::nullopt}),
     ByCaseName);
+
+// What a header click starts may open a modal dialog, which must not run
+// inside the grid's event handler: the click is reported once the release has
+// been handled.
+TEST_F(StringGridTest, AHeaderClickIsReportedAfterTheReleaseWasHandled) {
+    Show(5);
+    std::vector<bool> duringAnEvent;
+    window->Grid.HeaderClicks().Add([&](bool, int) {
+        GdkEvent *current = gtk_get_current_event();
+        duringAnEvent.push_back(current != nullptr);
+        if (current)
+            gdk_event_free(current);
+    });
+    window->Click(window->CellX(3), window->CellY(0));
+    EXPECT_EQ(duringAnEvent, std::vector<bool>{false});
+}
 
 TEST_F(StringGridTest, ADraggedRowReportsNoHeaderClick) {
     Show(5);

@@ -1,10 +1,7 @@
 #include "ui/Unit1.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,8 +10,11 @@
 
 #include "CaseName.h"
 #include "DefaultSettingsIni.h"
+#include "EventLoop.h"
 #include "FakeDialogs.h"
 #include "HeldLock.h"
+#include "SyntheticEvents.h"
+#include "TempDir.h"
 #include "TableRows.h"
 #include "ui/gtk/GFree.h"
 #include "ui/gtk/Signal.h"
@@ -40,36 +40,6 @@ const char *const ChangedElsewhereQuestion =
 
 const char *const DialogLines =
     "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
-
-void ProcessEvents() {
-    while (gtk_events_pending())
-        gtk_main_iteration_do(FALSE);
-}
-
-// Waits for the X server to carry out a request, such as a resize, whose
-// answer comes back as events.
-template <typename Predicate> bool WaitUntil(Predicate done) {
-    const gint64 end = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
-    while (!done() && g_get_monotonic_time() < end) {
-        gdk_flush();
-        if (gtk_events_pending())
-            gtk_main_iteration_do(FALSE);
-        else
-            g_usleep(1000);
-    }
-    return done();
-}
-
-std::string ReadFile(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path &path, const std::string &text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // A broker line with the five default fields set and 36 fields in all.
 std::string BrokerLine(const std::string &code, const std::string &name, const std::string &shares,
@@ -102,15 +72,7 @@ void Click(const OwnedWidget &button) {
 
 class Unit1Test : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "haruvest-window-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        Directory = fs::path(pattern);
-    }
-    void TearDown() override {
-        Form.reset();
-        fs::remove_all(Directory);
-    }
+    void TearDown() override { Form.reset(); }
 
     TForm1 &Create() { return CreateIn(Directory.string() + "/"); }
     TForm1 &CreateIn(const std::string &programDirectory) {
@@ -131,7 +93,8 @@ class Unit1Test : public testing::Test {
         return !gtk_widget_get_visible(window);
     }
 
-    fs::path Directory;
+    TempDir Scratch;
+    const fs::path Directory{Scratch.Path()};
     FakeDialogs Dialogs;
     std::unique_ptr<TForm1> Form;
     int Aborts = 0;
@@ -211,7 +174,7 @@ TEST_F(Unit1Test, StartsWithCaptionsWhenThereIsNoHoldingsFile) {
 }
 
 TEST_F(Unit1Test, LoadsTheHoldingsFileAndFitsTheColumns) {
-    WriteFile(Directory / "Dorvanta.csv",
+    WriteBytes(Directory / "Dorvanta.csv",
               ",銘柄No,銘柄\n1,1234,とても長い銘柄の名前がここにある株式会社\n");
     TForm1 &form = Create();
     EXPECT_TRUE(Dialogs.Exceptions.empty());
@@ -223,7 +186,7 @@ TEST_F(Unit1Test, LoadsTheHoldingsFileAndFitsTheColumns) {
 }
 
 TEST_F(Unit1Test, AnErrorDuringCreationIsShownAndTheWindowStillOpens) {
-    WriteFile(Directory / "Dorvanta.csv", "");
+    WriteBytes(Directory / "Dorvanta.csv", "");
     TForm1 &form = Create();
     ASSERT_EQ(Dialogs.Exceptions.size(), 1u);
     EXPECT_EQ(Dialogs.Exceptions[0], std::string("FixedRows can't be > RowCount.") + DialogLines);
@@ -240,7 +203,7 @@ TEST_F(Unit1Test, SaveWritesTheTableBesideTheProgram) {
     TForm1 &form = Create();
     Click(form.SaveBtn);
     EXPECT_TRUE(Dialogs.Exceptions.empty());
-    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), NewTableFile);
+    EXPECT_EQ(ReadBytes(Directory / "Dorvanta.csv"), NewTableFile);
 }
 
 TEST_F(Unit1Test, AFailedSaveIsShownAndTheProgramGoesOn) {
@@ -272,7 +235,7 @@ TEST_F(Unit1Test, ClosingWritesTheSettingsAndEndsTheWindow) {
     EXPECT_TRUE(RequestClose());
     EXPECT_TRUE(Dialogs.Exceptions.empty());
     EXPECT_TRUE(Dialogs.SaveChangesQuestions.empty());
-    EXPECT_EQ(ReadFile(Directory / "Haruvest.ini"), DefaultIni);
+    EXPECT_EQ(ReadBytes(Directory / "Haruvest.ini"), DefaultIni);
     EXPECT_FALSE(fs::exists(Directory / "Dorvanta.csv"));
 }
 
@@ -381,7 +344,7 @@ TEST_F(Unit1Test, ImportCancelledOnlyFitsTheColumns) {
 
 TEST_F(Unit1Test, ImportReadsTheChosenFileThroughItsLinks) {
     fs::create_directory(Directory / "exports");
-    WriteFile(Directory / "exports" / "holdings.csv",
+    WriteBytes(Directory / "exports" / "holdings.csv",
               "header\n" + BrokerLine("7203", "トヨタ自動車", "100", "\"2,500\"", "60") +
                   BrokerLine("9432", "NTT", "1000", "150", "5.2"));
     fs::create_symlink(Directory / "exports" / "holdings.csv", Directory / "link.csv");
@@ -410,7 +373,7 @@ TEST_F(Unit1Test, ImportReadsTheChosenFileThroughItsLinks) {
 }
 
 TEST_F(Unit1Test, AFailedImportIsShownAndLeavesTheTableAndTheWidthsAlone) {
-    WriteFile(
+    WriteBytes(
         Directory / "short.csv",
         "header\n" +
             BrokerLine("7203", "とても長い銘柄の名前がここにある株式会社", "100", "2500", "60") +
@@ -434,7 +397,7 @@ TEST_F(Unit1Test, AFailedImportIsShownAndLeavesTheTableAndTheWidthsAlone) {
 
 TEST_F(Unit1Test, ASaveOverAHoldingsFileThatWasNotLoadedAsksFirst) {
     const std::string holdings = ",銘柄No\n1,1234\n";
-    WriteFile(Directory / "Dorvanta.csv", holdings);
+    WriteBytes(Directory / "Dorvanta.csv", holdings);
     {
         // Another copy of the program in the middle of its save.
         HeldLock lock((Directory / "Dorvanta.csv").string());
@@ -446,33 +409,33 @@ TEST_F(Unit1Test, ASaveOverAHoldingsFileThatWasNotLoadedAsksFirst) {
     Click(Form->SaveBtn);
     ASSERT_EQ(Dialogs.DefaultNoConfirmations.size(), 1u);
     EXPECT_EQ(Dialogs.DefaultNoConfirmations[0], OverwriteQuestion);
-    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), holdings);
+    EXPECT_EQ(ReadBytes(Directory / "Dorvanta.csv"), holdings);
 
     Dialogs.DefaultNoAnswer = true;
     Click(Form->SaveBtn);
     EXPECT_EQ(Dialogs.DefaultNoConfirmations.size(), 2u);
-    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"),
+    EXPECT_EQ(ReadBytes(Directory / "Dorvanta.csv"),
               ",,,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n");
 
     // The file is now the table's own.
     Form->Table().SetCell(2, 1, "後");
     Click(Form->SaveBtn);
     EXPECT_EQ(Dialogs.DefaultNoConfirmations.size(), 2u);
-    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"),
+    EXPECT_EQ(ReadBytes(Directory / "Dorvanta.csv"),
               ",,,,,,,,\n,,後,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n");
     EXPECT_EQ(Dialogs.Exceptions.size(), 1u);
 }
 
 TEST_F(Unit1Test, ASaveOverAnEmptyOrLoadedFileAsksNothing) {
-    WriteFile(Directory / "Dorvanta.csv", "");
+    WriteBytes(Directory / "Dorvanta.csv", "");
     Create();
     Click(Form->SaveBtn);
     Form.reset();
-    WriteFile(Directory / "Dorvanta.csv", ",銘柄No\n");
+    WriteBytes(Directory / "Dorvanta.csv", ",銘柄No\n");
     Create();
     Click(Form->SaveBtn);
     EXPECT_TRUE(Dialogs.DefaultNoConfirmations.empty());
-    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), ",銘柄No,,,,,,,\n");
+    EXPECT_EQ(ReadBytes(Directory / "Dorvanta.csv"), ",銘柄No,,,,,,,\n");
 }
 
 struct CloseAnswerCase {
@@ -491,14 +454,14 @@ class Unit1CloseWithChanges : public Unit1Test,
 
 TEST_P(Unit1CloseWithChanges, AsksWhetherToSave) {
     const std::string holdings = ",銘柄No,銘柄,,,,,,\n1,1234,見本,,,,,,\n";
-    WriteFile(Directory / "Dorvanta.csv", holdings);
+    WriteBytes(Directory / "Dorvanta.csv", holdings);
     TForm1 &form = Create();
     form.Table().SetCell(2, 1, "変更");
     Dialogs.SaveChangesAnswer = GetParam().Answer;
     EXPECT_EQ(RequestClose(), GetParam().Closes);
     ASSERT_EQ(Dialogs.SaveChangesQuestions.size(), 1u);
     EXPECT_EQ(Dialogs.SaveChangesQuestions[0], UnsavedChangesQuestion);
-    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"),
+    EXPECT_EQ(ReadBytes(Directory / "Dorvanta.csv"),
               GetParam().SavesTheEdit ? ",銘柄No,銘柄,,,,,,\n1,1234,変更,,,,,,\n" : holdings);
     // The settings are written only by a close that goes through.
     EXPECT_EQ(fs::exists(Directory / "Haruvest.ini"), GetParam().Closes);
@@ -514,7 +477,7 @@ INSTANTIATE_TEST_SUITE_P(
     ByCaseName);
 
 TEST_F(Unit1Test, ACloseAfterAnEditUndoneByHandAsksNothing) {
-    WriteFile(Directory / "Dorvanta.csv", ",銘柄No\n1,1234\n");
+    WriteBytes(Directory / "Dorvanta.csv", ",銘柄No\n1,1234\n");
     TForm1 &form = Create();
     form.Table().SetCell(1, 1, "9999");
     form.Table().SetCell(1, 1, "1234");
@@ -551,7 +514,7 @@ TEST_F(Unit1Test, AFailedSaveAtCloseIsShownAndKeepsTheWindow) {
 
 TEST_F(Unit1Test, ASaveAtCloseOverAFileThatWasNotLoadedAsksFirst) {
     const std::string holdings = ",銘柄No\n1,1234\n";
-    WriteFile(Directory / "Dorvanta.csv", holdings);
+    WriteBytes(Directory / "Dorvanta.csv", holdings);
     {
         HeldLock lock((Directory / "Dorvanta.csv").string());
         Create();
@@ -561,37 +524,37 @@ TEST_F(Unit1Test, ASaveAtCloseOverAFileThatWasNotLoadedAsksFirst) {
 
     Dialogs.DefaultNoAnswer = false;
     EXPECT_FALSE(RequestClose());
-    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), holdings);
+    EXPECT_EQ(ReadBytes(Directory / "Dorvanta.csv"), holdings);
     EXPECT_FALSE(fs::exists(Directory / "Haruvest.ini"));
 
     Dialogs.DefaultNoAnswer = true;
     EXPECT_TRUE(RequestClose());
     EXPECT_EQ(Dialogs.DefaultNoConfirmations.size(), 2u);
-    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"),
+    EXPECT_EQ(ReadBytes(Directory / "Dorvanta.csv"),
               ",,,,,,,,\n,,新,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n");
-    EXPECT_EQ(ReadFile(Directory / "Haruvest.ini"), DefaultIni);
+    EXPECT_EQ(ReadBytes(Directory / "Haruvest.ini"), DefaultIni);
 }
 
 // Another program (a second window, an editor) writes the holdings file
 // after this window loaded it: a save asks before overwriting that.
 TEST_F(Unit1Test, ASaveOverAFileChangedElsewhereAsksFirst) {
-    WriteFile(Directory / "Dorvanta.csv", ",銘柄No\n1,1234\n");
+    WriteBytes(Directory / "Dorvanta.csv", ",銘柄No\n1,1234\n");
     TForm1 &form = Create();
     form.Table().SetCell(1, 1, "mine");
     const std::string theirs = ",銘柄No\n1,1234\n2,5678\n";
-    WriteFile(Directory / "Dorvanta.csv.new", theirs);
+    WriteBytes(Directory / "Dorvanta.csv.new", theirs);
     fs::rename(Directory / "Dorvanta.csv.new", Directory / "Dorvanta.csv");
 
     Dialogs.DefaultNoAnswer = false;
     Click(form.SaveBtn);
     ASSERT_EQ(Dialogs.DefaultNoConfirmations.size(), 1u);
     EXPECT_EQ(Dialogs.DefaultNoConfirmations[0], ChangedElsewhereQuestion);
-    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), theirs);
+    EXPECT_EQ(ReadBytes(Directory / "Dorvanta.csv"), theirs);
 
     Dialogs.DefaultNoAnswer = true;
     Click(form.SaveBtn);
     EXPECT_EQ(Dialogs.DefaultNoConfirmations.size(), 2u);
-    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), ",銘柄No,,,,,,,\n1,mine,,,,,,,\n");
+    EXPECT_EQ(ReadBytes(Directory / "Dorvanta.csv"), ",銘柄No,,,,,,,\n1,mine,,,,,,,\n");
 
     // Overwritten, the file is this window's again.
     Click(form.SaveBtn);
@@ -603,47 +566,30 @@ TEST_F(Unit1Test, ASaveAtCloseOverAFileChangedElsewhereAsksFirstAndNoKeepsTheWin
     Create();
     Form->Table().SetCell(2, 1, "新");
     const std::string theirs = ",銘柄No\n1,other window\n";
-    WriteFile(Directory / "Dorvanta.csv", theirs);
+    WriteBytes(Directory / "Dorvanta.csv", theirs);
     Dialogs.SaveChangesAnswer = SaveChangesChoice::Save;
 
     Dialogs.DefaultNoAnswer = false;
     EXPECT_FALSE(RequestClose());
     EXPECT_EQ(Dialogs.DefaultNoConfirmations, std::vector<std::string>{ChangedElsewhereQuestion});
-    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), theirs);
+    EXPECT_EQ(ReadBytes(Directory / "Dorvanta.csv"), theirs);
     EXPECT_EQ(Form->Table().Cells(2, 1), "新");
     EXPECT_FALSE(fs::exists(Directory / "Haruvest.ini"));
 
     Dialogs.DefaultNoAnswer = true;
     EXPECT_TRUE(RequestClose());
-    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"),
+    EXPECT_EQ(ReadBytes(Directory / "Dorvanta.csv"),
               ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%\n"
               ",,新,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n");
 }
 
 TEST_F(Unit1Test, ASaveOverAFileDeletedElsewhereSimplyWrites) {
-    WriteFile(Directory / "Dorvanta.csv", ",銘柄No\n");
+    WriteBytes(Directory / "Dorvanta.csv", ",銘柄No\n");
     TForm1 &form = Create();
     fs::remove(Directory / "Dorvanta.csv");
     Click(form.SaveBtn);
     EXPECT_TRUE(Dialogs.DefaultNoConfirmations.empty());
-    EXPECT_EQ(ReadFile(Directory / "Dorvanta.csv"), ",銘柄No,,,,,,,\n");
-}
-
-// A left click on the grid's canvas, delivered as the X server would.
-void ClickCanvas(GtkWidget *canvas, int x, int y) {
-    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-        GdkEvent *event = gdk_event_new(type);
-        event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(canvas)));
-        event->button.send_event = TRUE;
-        event->button.time = GDK_CURRENT_TIME;
-        event->button.x = x;
-        event->button.y = y;
-        event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
-        event->button.button = 1;
-        event->button.device = gdk_device_get_core_pointer();
-        gtk_main_do_event(event);
-        gdk_event_free(event);
-    }
+    EXPECT_EQ(ReadBytes(Directory / "Dorvanta.csv"), ",銘柄No,,,,,,,\n");
 }
 
 TEST_F(Unit1Test, AnErrorLeavingAGridHandlerIsShownAndTheWindowGoesOn) {
@@ -653,7 +599,7 @@ TEST_F(Unit1Test, AnErrorLeavingAGridHandlerIsShownAndTheWindowGoesOn) {
     form.StringGrid1.HeaderClicks().Add(
         [](bool, int) { throw std::runtime_error("Caption click failed"); });
     const GridGeometry &geometry = form.StringGrid1.Geometry();
-    ClickCanvas(form.StringGrid1.Canvas(), geometry.ColLeft(3) + 5, geometry.RowHeight() / 2);
+    SendClick(form.StringGrid1.Canvas(), geometry.ColLeft(3) + 5, geometry.RowHeight() / 2);
     EXPECT_TRUE(Dialogs.Exceptions.empty());
     ProcessEvents();
     EXPECT_EQ(Dialogs.Exceptions,

@@ -6,12 +6,11 @@
 #include <gtk/gtk.h>
 
 #include "table/HoldingsTable.h"
+#include "ui/grid/EditStart.h"
 #include "ui/grid/FailureReport.h"
 #include "ui/grid/GridGeometry.h"
 #include "ui/gtk/OwnedWidget.h"
 #include "ui/gtk/SignalConnection.h"
-
-enum class EditStart { SelectAll, CaretAtEnd };
 
 // The entry that edits one data cell in place. Every change is written into
 // the cell at once, so the table always holds what is on screen; the text the

@@ -14,14 +14,15 @@ bool ShiftHeld(guint state) {
     return (state & GDK_SHIFT_MASK) != 0;
 }
 
+KeyPress KeyPressOf(const GdkEventKey *event) {
+    return {event->keyval, ShiftHeld(event->state)};
+}
+
 } // namespace
 
 TStringGrid::TStringGrid(HoldingsTable &table)
     : table_(table), measure_(canvas_.Widget()),
-      hadjustment_(GTK_ADJUSTMENT(gtk_adjustment_new(0, 0, 0, 1, 10, 0))),
-      vadjustment_(GTK_ADJUSTMENT(gtk_adjustment_new(0, 0, 0, 1, 10, 0))),
-      hscrollbar_(gtk_hscrollbar_new(hadjustment_.get())),
-      vscrollbar_(gtk_vscrollbar_new(vadjustment_.get())),
+      scrolling_(geometry_),
       painter_(canvas_.Widget(), table, geometry_), editor_(table, failures_),
       accessible_(canvas_.Widget(), table, geometry_, editor_), pointer_(geometry_) {
     GtkWidget *canvas = canvas_.Widget();
@@ -33,20 +34,14 @@ TStringGrid::TStringGrid(HoldingsTable &table)
                                       GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
                                       GDK_FOCUS_CHANGE_MASK);
     gtk_fixed_put(GTK_FIXED(canvas), editor_.Widget(), 0, 0);
-    // The scroll bars are worked with the mouse only, so Tab goes from the
-    // grid straight to the next control.
-    for (GtkWidget *bar : {hscrollbar_.get(), vscrollbar_.get()}) {
-        gtk_widget_set_can_focus(bar, FALSE);
-        gtk_widget_set_no_show_all(bar, TRUE);
-    }
     GtkTable *frame = GTK_TABLE(frame_.Widget());
     const auto stretch = GtkAttachOptions(GTK_EXPAND | GTK_FILL | GTK_SHRINK);
     gtk_table_attach(frame, canvas, 0, 1, 0, 1, stretch, stretch, 0, 0);
-    gtk_table_attach(frame, vscrollbar_.get(), 1, 2, 0, 1, GTK_FILL, stretch, 0, 0);
-    gtk_table_attach(frame, hscrollbar_.get(), 0, 1, 1, 2, stretch, GTK_FILL, 0, 0);
+    gtk_table_attach(frame, scrolling_.VerticalBar(), 1, 2, 0, 1, GTK_FILL, stretch, 0, 0);
+    gtk_table_attach(frame, scrolling_.HorizontalBar(), 0, 1, 1, 2, stretch, GTK_FILL, 0, 0);
     gtk_widget_show(canvas);
     frame_.SetBeforeLayout([this](const GtkAllocation &allocation) {
-        Guarded([&] { ChooseScrollBars(allocation); });
+        Guarded([&] { scrolling_.ChooseBars(allocation); });
     });
 
     GtkWidget *entry = editor_.Widget();
@@ -73,7 +68,7 @@ TStringGrid::TStringGrid(HoldingsTable &table)
     connections_.push_back(Connect<&TStringGrid::OnEditorKeyPress, true>(entry, "key-press-event"));
     connections_.push_back(
         Connect<&TStringGrid::OnEditorFocusOut>(entry, "focus-out-event", after));
-    for (GtkAdjustment *adjustment : {hadjustment_.get(), vadjustment_.get()})
+    for (GtkAdjustment *adjustment : {scrolling_.Horizontal(), scrolling_.Vertical()})
         connections_.push_back(
             Connect<&TStringGrid::OnScrolled>(adjustment, "value-changed", after));
 
@@ -89,7 +84,7 @@ void TStringGrid::TableChanged() {
     if (editor_.IsOpen() && editor_.Cell().Row >= table_.RowCount())
         CloseEditor();
     UpdateGeometry();
-    UpdateAdjustments();
+    scrolling_.UpdateRanges();
     // Only a routine that moved the current cell brings it into view; after a
     // save or a calculation the rows the user scrolled to stay where they are.
     if (!(CellPos{table_.Col(), table_.Row()} == shownCell_))
@@ -119,58 +114,9 @@ void TStringGrid::UpdateGeometry() {
     geometry_.SetColWidths(widths);
 }
 
-namespace {
-
-// A scroll bar re-lays itself out on every reconfiguration, which would
-// request another allocation from within the allocation: only real changes go in.
-void Configure(GtkAdjustment *adjustment, int value, int upper, int step, int page) {
-    const int pageIncrement = std::max(step, page - step);
-    if (gtk_adjustment_get_value(adjustment) == value &&
-        gtk_adjustment_get_upper(adjustment) == upper &&
-        gtk_adjustment_get_page_size(adjustment) == page &&
-        gtk_adjustment_get_step_increment(adjustment) == step &&
-        gtk_adjustment_get_page_increment(adjustment) == pageIncrement)
-        return;
-    gtk_adjustment_configure(adjustment, value, 0, upper, step, pageIncrement, page);
-}
-
-} // namespace
-
-void TStringGrid::UpdateAdjustments() {
-    applyingScroll_ = true;
-    const int rowHeight = geometry_.RowHeight();
-    Configure(hadjustment_.get(), geometry_.ScrollX(), geometry_.ScrollableWidth(), rowHeight,
-              geometry_.PageWidth());
-    Configure(vadjustment_.get(), geometry_.ScrollY(), geometry_.ScrollableHeight(), rowHeight,
-              geometry_.PageHeight());
-    applyingScroll_ = false;
-}
-
-void TStringGrid::ChooseScrollBars(const GtkAllocation &allocation) {
-    // Each scroll bar takes room from the other direction, so the decision
-    // settles after two rounds.
-    GtkRequisition bar;
-    gtk_widget_size_request(vscrollbar_.get(), &bar);
-    const int barWidth = bar.width;
-    gtk_widget_size_request(hscrollbar_.get(), &bar);
-    const int barHeight = bar.height;
-    const int pageWidth = allocation.width - geometry_.ColWidth(0);
-    const int pageHeight = allocation.height - geometry_.RowHeight();
-    bool needH = false;
-    bool needV = false;
-    for (int round = 0; round < 2; ++round) {
-        needH = geometry_.ScrollableWidth() > pageWidth - (needV ? barWidth : 0);
-        needV = geometry_.ScrollableHeight() > pageHeight - (needH ? barHeight : 0);
-    }
-    if (bool(gtk_widget_get_visible(hscrollbar_.get())) != needH)
-        gtk_widget_set_visible(hscrollbar_.get(), needH);
-    if (bool(gtk_widget_get_visible(vscrollbar_.get())) != needV)
-        gtk_widget_set_visible(vscrollbar_.get(), needV);
-}
-
 void TStringGrid::OnCanvasAllocate(GtkAllocation *allocation) {
     geometry_.SetViewSize(allocation->width, allocation->height);
-    UpdateAdjustments();
+    scrolling_.UpdateRanges();
     PlaceEditor();
 }
 
@@ -181,34 +127,25 @@ void TStringGrid::OnStyleChanged(GtkStyle *) {
 }
 
 void TStringGrid::OnScrolled() {
-    if (applyingScroll_)
-        return;
-    geometry_.SetScroll(static_cast<int>(gtk_adjustment_get_value(hadjustment_.get())),
-                        static_cast<int>(gtk_adjustment_get_value(vadjustment_.get())));
-    PlaceEditor();
-    PlaceInputCursor();
-    gtk_widget_queue_draw(canvas_.Widget());
-}
-
-void TStringGrid::ApplyScroll() {
-    applyingScroll_ = true;
-    gtk_adjustment_set_value(hadjustment_.get(), geometry_.ScrollX());
-    gtk_adjustment_set_value(vadjustment_.get(), geometry_.ScrollY());
-    applyingScroll_ = false;
-    PlaceEditor();
-    PlaceInputCursor();
-    gtk_widget_queue_draw(canvas_.Widget());
+    if (scrolling_.FollowBars())
+        ShowScrollPosition();
 }
 
 void TStringGrid::ScrollBy(int dx, int dy) {
-    geometry_.SetScroll(geometry_.ScrollX() + dx, geometry_.ScrollY() + dy);
-    ApplyScroll();
+    scrolling_.ScrollBy(dx, dy);
+    ShowScrollPosition();
+}
+
+void TStringGrid::ShowScrollPosition() {
+    PlaceEditor();
+    PlaceInputCursor();
+    gtk_widget_queue_draw(canvas_.Widget());
 }
 
 void TStringGrid::ScrollToCurrentCell() {
     shownCell_ = {table_.Col(), table_.Row()};
-    geometry_.ScrollToShow(table_.Col(), table_.Row());
-    ApplyScroll();
+    scrolling_.ScrollToShow(table_.Col(), table_.Row());
+    ShowScrollPosition();
 }
 
 void TStringGrid::PlaceEditor() {
@@ -235,12 +172,8 @@ void TStringGrid::PlaceInputCursor() {
                                     geometry_.ColWidth(col), geometry_.RowHeight()});
 }
 
-bool TStringGrid::CanEdit() const {
-    return table_.RowCount() > FixedRows && table_.Col() >= FixedCols && table_.Row() >= FixedRows;
-}
-
 void TStringGrid::OpenEditor(EditStart start) {
-    if (!CanEdit())
+    if (!table_.CurrentCellEditable())
         return;
     // A text longer than the editor holds would come back from it cut. Such
     // a cell is only replaced by typing over it or emptied with Delete.
@@ -346,84 +279,57 @@ void TStringGrid::Carry(const PointerIntent &intent) {
         gtk_widget_queue_draw(canvas_.Widget());
     if (intent.MoveRow)
         accessible_.Sync();
-    if (intent.Click)
-        headerClicks_.Call(intent.Click->IsColumn, intent.Click->Index);
+    if (intent.Click) {
+        // What a click starts (a sort) may open a modal dialog, which must
+        // not run inside the release handler; it runs straight after it,
+        // before the events that came meanwhile.
+        pendingClick_ = *intent.Click;
+        clickReport_.StartIdle<&TStringGrid::ReportHeaderClick>(this, G_PRIORITY_HIGH);
+    }
     if (intent.KeepScrolling && !autoScroll_.Active())
         autoScroll_.StartTimeout<&TStringGrid::OnAutoScrollTick>(this, AutoScrollMilliseconds);
 }
 
+bool TStringGrid::ReportHeaderClick() {
+    Guarded([this] { headerClicks_.Call(pendingClick_.IsColumn, pendingClick_.Index); });
+    return false;
+}
+
 bool TStringGrid::OnKeyPress(GdkEventKey *event) {
-    // Keys the open editor left alone bubble up to here; they are its business.
-    if (editor_.IsOpen())
-        return false;
-    // The input method comes first: a printable key comes back from it as a
-    // commit, which opens the editor, or begins a composition in the cell.
-    if (inputMethod_.Filter(event))
-        return true;
-    const GridKey key = ClassifyKey(event->keyval);
-    switch (key) {
-    case GridKey::Other:
-    case GridKey::Tab:
-    case GridKey::Escape:
-        return false;
-    case GridKey::Enter:
-        OpenEditor(EditStart::SelectAll);
-        return true;
-    case GridKey::F2:
-        OpenEditor(EditStart::CaretAtEnd);
-        return true;
-    case GridKey::Delete:
-        if (CanEdit()) {
-            table_.SetCell(table_.Col(), table_.Row(), "");
-            gtk_widget_queue_draw(canvas_.Widget());
-            accessible_.Sync();
-        }
-        return true;
-    default:
-        return Navigate(key, ShiftHeld(event->state));
-    }
+    return Carry(GridKeyboard::GridPress(KeyPressOf(event), editor_.IsOpen(), KeyRowsNow(),
+                                         [&] { return inputMethod_.Filter(event); }));
 }
 
 bool TStringGrid::OnKeyRelease(GdkEventKey *event) {
-    return !editor_.IsOpen() && inputMethod_.Filter(event);
-}
-
-bool TStringGrid::Navigate(GridKey key, bool extend) {
-    const int target = NavigationTarget(key, table_.Row(), table_.RowCount(), geometry_.PageRows());
-    if (target >= 0)
-        MoveCurrent(table_.Col(), target, extend);
-    gtk_widget_queue_draw(canvas_.Widget());
-    return true;
+    return GridKeyboard::GridRelease(editor_.IsOpen(), [&] { return inputMethod_.Filter(event); });
 }
 
 bool TStringGrid::OnEditorKeyPress(GdkEventKey *event) {
-    // During a composition the keys are the input method's: Escape cancels
-    // the composition, Enter commits it.
-    if (editor_.IsComposing())
-        return false;
-    const GridKey key = ClassifyKey(event->keyval);
-    switch (key) {
-    case GridKey::Escape:
+    return Carry(GridKeyboard::EditorPress(KeyPressOf(event), editor_.IsComposing(), KeyRowsNow()));
+}
+
+KeyRows TStringGrid::KeyRowsNow() const {
+    return {table_.Row(), table_.RowCount(), geometry_.PageRows()};
+}
+
+bool TStringGrid::Carry(const KeyIntent &intent) {
+    if (intent.CancelEditor) {
         editor_.Cancel();
         gtk_widget_grab_focus(canvas_.Widget());
-        gtk_widget_queue_draw(canvas_.Widget());
-        return true;
-    case GridKey::Enter:
-        CloseEditor();
-        return true;
-    case GridKey::Up:
-    case GridKey::Down:
-    case GridKey::PageUp:
-    case GridKey::PageDown:
-        CloseEditor();
-        return Navigate(key, ShiftHeld(event->state));
-    case GridKey::Tab:
-        // Back to the grid, from where the window's focus chain goes on.
-        CloseEditor();
-        return false;
-    default:
-        return false;
     }
+    if (intent.CloseEditor)
+        CloseEditor();
+    if (intent.OpenEditor)
+        OpenEditor(*intent.OpenEditor);
+    if (intent.EmptyCell && table_.EmptyCurrentCell()) {
+        gtk_widget_queue_draw(canvas_.Widget());
+        accessible_.Sync();
+    }
+    if (intent.MoveToRow)
+        MoveCurrent(table_.Col(), *intent.MoveToRow, intent.ExtendSelection);
+    if (intent.Redraw)
+        gtk_widget_queue_draw(canvas_.Widget());
+    return intent.Handled;
 }
 
 bool TStringGrid::OnEditorFocusOut(GdkEventFocus *) {
@@ -475,7 +381,7 @@ void TStringGrid::OnInputCommit(const std::string &text) {
         editor_.Insert(text);
         return;
     }
-    if (!CanEdit())
+    if (!table_.CurrentCellEditable())
         return;
     // What is typed on the grid replaces the cell's text, as the first key
     // typed into an editor does.

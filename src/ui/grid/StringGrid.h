@@ -13,14 +13,13 @@
 #include "ui/grid/GridFrame.h"
 #include "ui/grid/GridGeometry.h"
 #include "ui/grid/GridInputMethod.h"
-#include "ui/grid/GridKeys.h"
+#include "ui/grid/GridKeyboard.h"
 #include "ui/grid/GridPainter.h"
 #include "ui/grid/GridPointer.h"
+#include "ui/grid/GridScrolling.h"
 #include "ui/grid/GridTextMeasure.h"
-#include "ui/gtk/GObjectRef.h"
 #include "ui/gtk/Listeners.h"
 #include "ui/gtk/MainLoopSource.h"
-#include "ui/gtk/OwnedWidget.h"
 #include "ui/gtk/Signal.h"
 
 // The editable grid that shows the holdings table. It draws only the visible
@@ -35,7 +34,8 @@ class TStringGrid {
     // The grid with its scroll bars, to be put into a window.
     GtkWidget *Widget() const { return frame_.Widget(); }
     // Told of a caption click (IsColumn true, Index the column, 0 for the
-    // corner) and of a click on a number cell without a drag (false, the row).
+    // corner) and of a click on a number cell without a drag (false, the row),
+    // from the main loop once the release handler has returned.
     Listeners<bool, int> &HeaderClicks() { return headerClicks_; }
     // Reported from the main loop for an error that left one of the grid's
     // handlers; the grid goes on with its data as the error left them.
@@ -80,20 +80,17 @@ class TStringGrid {
 
     // Layout and scrolling.
     void UpdateGeometry();
-    void UpdateAdjustments();
     void ScrollBy(int dx, int dy);
     void ScrollToCurrentCell();
-    void ApplyScroll();
+    // The editor and the input method's cursor follow a new scroll position.
+    void ShowScrollPosition();
     void PlaceEditor();
     // Tells the input method where the current cell is, for its candidate list.
     void PlaceInputCursor();
     void OpenEditor(EditStart start);
     // Opens the editor emptied, for the key that started it.
     void OpenEditorForTyping();
-    bool CanEdit() const;
     void MoveCurrent(int col, int row, bool extend);
-    // Which scroll bars show at the grid's new size.
-    void ChooseScrollBars(const GtkAllocation &allocation);
     bool OnExpose(GdkEventExpose *event);
     void OnCanvasAllocate(GtkAllocation *allocation);
     void OnStyleChanged(GtkStyle *previous);
@@ -106,13 +103,16 @@ class TStringGrid {
     bool OnScroll(GdkEventScroll *event);
     bool OnAutoScrollTick();
     void Carry(const PointerIntent &intent);
+    bool ReportHeaderClick();
 
-    // Keyboard.
+    // Keyboard: each key press goes to the keyboard rules, whose intent the
+    // grid carries out; Carry says whether the key stops there.
     bool OnKeyPress(GdkEventKey *event);
     bool OnKeyRelease(GdkEventKey *event);
     bool OnEditorKeyPress(GdkEventKey *event);
+    KeyRows KeyRowsNow() const;
+    bool Carry(const KeyIntent &intent);
     bool OnEditorFocusOut(GdkEventFocus *event);
-    bool Navigate(GridKey key, bool extend);
     // The widget that has the focus within the grid's window, if any.
     GtkWidget *WindowFocus() const;
     bool OnFocusIn(GdkEventFocus *event);
@@ -132,10 +132,7 @@ class TStringGrid {
     GridFrame frame_;
     GridCanvas canvas_;
     GridTextMeasure measure_;
-    GObjectRef<GtkAdjustment> hadjustment_;
-    GObjectRef<GtkAdjustment> vadjustment_;
-    OwnedWidget hscrollbar_;
-    OwnedWidget vscrollbar_;
+    GridScrolling scrolling_;
     GridPainter painter_;
     CellEditor editor_;
     GridInputMethod inputMethod_;
@@ -146,7 +143,6 @@ class TStringGrid {
     GridAccessible accessible_;
     GridPointer pointer_;
     MainLoopSource autoScroll_;
-    bool applyingScroll_ = false;
     // The current cell as it was last scrolled into view.
     CellPos shownCell_;
     struct EditorPlace {
@@ -158,6 +154,8 @@ class TStringGrid {
     };
     EditorPlace editorPlace_;
     Listeners<bool, int> headerClicks_;
+    HeaderClick pendingClick_;
+    MainLoopSource clickReport_;
     // Last, so that they are disconnected before anything they call goes.
     std::vector<SignalConnection> connections_;
 };

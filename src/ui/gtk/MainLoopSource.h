@@ -14,10 +14,13 @@ class MainLoopSource {
     MainLoopSource &operator=(const MainLoopSource &) = delete;
     ~MainLoopSource() { Stop(); }
 
-    template <auto Handler, typename Owner> void StartIdle(Owner *owner) {
+    // A priority above G_PRIORITY_DEFAULT runs the function before the
+    // events that are already waiting.
+    template <auto Handler, typename Owner>
+    void StartIdle(Owner *owner, gint priority = G_PRIORITY_DEFAULT_IDLE) {
         Stop();
         Bind<Handler>(owner);
-        id_ = g_idle_add(&MainLoopSource::Dispatch, this);
+        id_ = g_idle_add_full(priority, &MainLoopSource::Dispatch, this, nullptr);
     }
     template <auto Handler, typename Owner> void StartTimeout(Owner *owner, guint milliseconds) {
         Stop();
