@@ -1,11 +1,13 @@
 #include "table/RenumberRows.h"
 
-#include <charconv>
+#include "table/DecimalCounter.h"
 
 void RenumberRows(HoldingsTable &grid) {
-    char digits[16];
-    grid.SetDataColumn(0, [&digits](int row) {
-        const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, row);
-        return std::string_view(digits, end.ptr - digits);
+    // The rows are written in order from the first data row, so each number
+    // is the one before it, stepped.
+    DecimalCounter number;
+    grid.SetDataColumn(0, [&number](int) {
+        number.Step();
+        return number.Text();
     });
 }
