@@ -247,6 +247,29 @@ class RandomDecimalTexts {
         exact.canonicalize();
     }
 
+  public:
+    // A text just beside the point halfway between two doubles, closer to it
+    // than half an extended unit: read as the nearest extended value it
+    // becomes that halfway point, which then narrows to the even double,
+    // while rounding the text once to a double would go to its side.
+    void NextBesideDoubleTie(std::string &text, mpq_class &exact) {
+        const mpz_class halfway =
+            mpz_class(static_cast<unsigned long>((engine_() >> 11) | (1ULL << 52))) * 2 + 1;
+        const long long shift = Uniform(-8, 20);
+        mpz_class scale;
+        mpz_ui_pow_ui(scale.get_mpz_t(), shift >= 0 ? 2 : 5, std::llabs(shift));
+        // Four more decimals hold the offset of one unit, well within half
+        // an extended unit, which is 2^-12 of a double's unit here.
+        const mpz_class digits = halfway * scale * 10000 + (Uniform(0, 1) ? 1 : -1);
+        const long long decimals = 4 + (shift < 0 ? -shift : 0);
+        text = digits.get_str();
+        text.insert(text.size() - decimals, ".");
+        mpz_ui_pow_ui(scale.get_mpz_t(), 10, decimals);
+        exact = mpq_class(digits, scale);
+        exact.canonicalize();
+    }
+
+  private:
     std::mt19937_64 engine_;
     unsigned kind_ = 0;
 };
@@ -261,6 +284,31 @@ TEST(NumberTextReferenceTest, ParseNumberGivesTheNearestExtendedValue) {
         ASSERT_TRUE(reference::IsNearestExtended(exact, value)) << text;
         ASSERT_EQ(ParseNumber("-" + text), -value) << text;
     }
+}
+
+// The calculation narrows each value it reads: through the extended value,
+// so twice rounded, on every processor. Texts beside the halfway points of
+// doubles are where rounding once would give another double.
+TEST(NumberTextReferenceTest, ParseNumberNarrowsThroughTheExtendedValue) {
+    RandomDecimalTexts texts(5);
+    std::string text;
+    mpq_class exact;
+    long twiceRoundedDiffers = 0;
+    for (long i = 0; i < CaseCount(); ++i) {
+        if (i % 2 == 0) {
+            texts.Next(text, exact);
+        } else {
+            texts.NextBesideDoubleTie(text, exact);
+        }
+        const double expected = reference::NarrowedThroughExtended(exact);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(ParseNumber(text))),
+                  std::bit_cast<std::uint64_t>(expected))
+            << text;
+        const mpq_class once = reference::RoundToBits(exact, 53, -1074);
+        twiceRoundedDiffers += std::isfinite(expected) && mpq_class(expected) != once ? 1 : 0;
+    }
+    // The comparison shows the double rounding only if some cases have one.
+    EXPECT_GT(twiceRoundedDiffers, CaseCount() / 8);
 }
 
 } // namespace

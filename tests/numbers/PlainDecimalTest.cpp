@@ -89,7 +89,7 @@ TEST(PlainDecimalTest, GivesTheValueOfTheWholeRule) {
             const std::optional<Extended> expected = ReadNumberText(text);
             ASSERT_TRUE(expected) << '"' << text << '"';
             ASSERT_EQ(value, *expected) << '"' << text << '"';
-            ASSERT_EQ(std::signbit(value), std::signbit(*expected)) << '"' << text << '"';
+            ASSERT_EQ(SignBit(value), SignBit(*expected)) << '"' << text << '"';
             ++fast;
         }
     }
