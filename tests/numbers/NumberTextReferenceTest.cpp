@@ -269,6 +269,53 @@ class RandomDecimalTexts {
         exact.canonicalize();
     }
 
+    // The same for texts short enough for the fast paths, a 64-bit
+    // significand times 10^k with |k| <= 27: the decimal nearest to a
+    // double's halfway point, kept only when it lies within half an
+    // extended unit of it without being it (a few in ten do).
+    bool NextShortBesideDoubleTie(std::string &text, mpq_class &exact) {
+        const mpz_class halfway =
+            mpz_class(static_cast<unsigned long>((engine_() >> 11) | (1ULL << 52))) * 2 + 1;
+        const long shift = static_cast<long>(Uniform(-90, 30));
+        mpq_class tie(halfway);
+        shift >= 0 ? mpq_mul_2exp(tie.get_mpq_t(), tie.get_mpq_t(), shift)
+                   : mpq_div_2exp(tie.get_mpq_t(), tie.get_mpq_t(), -shift);
+        // tie x 10^places between 10^18 and 2^64: 19 or 20 digits that fit 64 bits.
+        const mpz_class low("1000000000000000000");
+        const mpz_class high("18446744073709551616");
+        long places = 0;
+        mpq_class scaled = tie;
+        while (scaled < low) {
+            scaled *= 10;
+            ++places;
+        }
+        while (scaled >= high) {
+            scaled /= 10;
+            --places;
+        }
+        mpz_class digits;
+        mpz_fdiv_q(digits.get_mpz_t(), mpq_class(scaled + mpq_class(1, 2)).get_num_mpz_t(),
+                   mpq_class(scaled + mpq_class(1, 2)).get_den_mpz_t());
+        if (digits >= high || places > 27 || places < -27) {
+            return false;
+        }
+        mpz_class power;
+        mpz_ui_pow_ui(power.get_mpz_t(), 10, std::labs(places));
+        exact = places >= 0 ? mpq_class(digits, power) : mpq_class(digits * power);
+        exact.canonicalize();
+        // Half an extended unit of the tie, whose leading bit is 2^(53 + shift).
+        mpq_class halfUnit(1);
+        const long halfUnitPlace = 53 + shift - 64;
+        halfUnitPlace >= 0
+            ? mpq_mul_2exp(halfUnit.get_mpq_t(), halfUnit.get_mpq_t(), halfUnitPlace)
+            : mpq_div_2exp(halfUnit.get_mpq_t(), halfUnit.get_mpq_t(), -halfUnitPlace);
+        if (exact == tie || abs(exact - tie) >= halfUnit) {
+            return false;
+        }
+        text = digits.get_str() + "e" + std::to_string(-places);
+        return true;
+    }
+
   private:
     std::mt19937_64 engine_;
     unsigned kind_ = 0;
@@ -295,10 +342,13 @@ TEST(NumberTextReferenceTest, ParseNumberNarrowsThroughTheExtendedValue) {
     mpq_class exact;
     long twiceRoundedDiffers = 0;
     for (long i = 0; i < CaseCount(); ++i) {
-        if (i % 2 == 0) {
+        if (i % 3 == 0) {
             texts.Next(text, exact);
-        } else {
+        } else if (i % 3 == 1) {
             texts.NextBesideDoubleTie(text, exact);
+        } else {
+            while (!texts.NextShortBesideDoubleTie(text, exact)) {
+            }
         }
         const double expected = reference::NarrowedThroughExtended(exact);
         ASSERT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(ParseNumber(text))),
@@ -307,8 +357,8 @@ TEST(NumberTextReferenceTest, ParseNumberNarrowsThroughTheExtendedValue) {
         const mpq_class once = reference::RoundToBits(exact, 53, -1074);
         twiceRoundedDiffers += std::isfinite(expected) && mpq_class(expected) != once ? 1 : 0;
     }
-    // The comparison shows the double rounding only if some cases have one.
-    EXPECT_GT(twiceRoundedDiffers, CaseCount() / 8);
+    // The comparison shows the double rounding only if many cases have one.
+    EXPECT_GT(twiceRoundedDiffers, CaseCount() / 6);
 }
 
 } // namespace
