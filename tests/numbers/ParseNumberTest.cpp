@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CaseName.h"
+#include "ExtendedPrinting.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "CaseName.h"
+#include "ExtendedPrinting.h"
 #include "FastPathCases.h"
 
 namespace {
