@@ -4,18 +4,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <limits>
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "values read from text need the 64-bit significand of x87 extended precision");
 
 namespace {
 
-constexpr int SignificandBits = 64;
+constexpr int SignificandBits = extended_format::SignificandBits;
 // 2^-16445, the smallest subnormal, is the lowest bit an extended value has.
-constexpr long LowestBit = -16445;
-constexpr long HighestBit = 16383;
+constexpr long LowestBit = extended_format::LowestBit;
+constexpr long HighestBit = extended_format::ExponentBias;
 // Decimal places beyond which a value is surely infinite or surely rounds to
 // zero (1.19e4932 is the largest finite value, 3.6e-4951 the smallest).
 constexpr std::int64_t OverflowPlace = 4933;
@@ -46,15 +42,15 @@ void SetFrom128(mpz_t target, unsigned __int128 value) {
 
 // Rounds (q + f) x 2^e, 0 <= f < 1 and f > 0 exactly when inexact is set, to
 // the nearest extended value, ties to even, subnormals included.
-long double RoundToExtended(mpz_t q, long e, bool inexact) {
+Extended RoundToExtended(mpz_t q, long e, bool inexact) {
     const long top = e + static_cast<long>(mpz_sizeinbase(q, 2)) - 1;
     if (top > HighestBit) {
-        return std::numeric_limits<long double>::infinity();
+        return std::numeric_limits<Extended>::infinity();
     }
     long lowest = std::max(top - (SignificandBits - 1), LowestBit);
     const long shift = lowest - e;
     if (shift <= 0) {
-        return std::ldexp(static_cast<long double>(mpz_get_ui(q)), static_cast<int>(e));
+        return ExactExtended(mpz_get_ui(q), static_cast<int>(e));
     }
     const bool half = mpz_tstbit(q, shift - 1) != 0;
     const bool beyondHalf = inexact || mpz_scan1(q, 0) < static_cast<mp_bitcnt_t>(shift - 1);
@@ -66,10 +62,10 @@ long double RoundToExtended(mpz_t q, long e, bool inexact) {
         mpz_fdiv_q_2exp(q, q, 1);
         ++lowest;
     }
-    return std::ldexp(static_cast<long double>(mpz_get_ui(q)), static_cast<int>(lowest));
+    return ExactExtended(mpz_get_ui(q), static_cast<int>(lowest));
 }
 
-long double ExactConversion(unsigned __int128 significand, std::int64_t exponent) {
+Extended ExactConversion(unsigned __int128 significand, std::int64_t exponent) {
     BigInteger value;
     BigInteger power;
     SetFrom128(value.Value, significand);
@@ -104,7 +100,7 @@ Extended DecimalToExtended(unsigned __int128 significand, std::int64_t exponent)
     }
     const int digits = DecimalDigitCount(significand);
     if (digits - 1 + exponent > OverflowPlace) {
-        return std::numeric_limits<long double>::infinity();
+        return std::numeric_limits<Extended>::infinity();
     }
     if (digits + exponent < UnderflowPlace) {
         return 0;

@@ -91,6 +91,9 @@ std::optional<Scaled> ScaleByPowerOfTen(std::uint64_t significand, int exponent2
 
 // The eight ASCII digits of a value below 10^8, the first digit in the lowest
 // byte, worked out in the lanes of one register so that they are stored at once.
+// The lowest byte is stored first only on a little-endian processor, as
+// x86-64 and arm64 Linux both are.
+static_assert(std::endian::native == std::endian::little);
 std::uint64_t EightDigits(std::uint32_t value) {
     std::uint64_t x = value / 10000 | std::uint64_t{value % 10000} << 32;
     const std::uint64_t hundreds = (x * 10486 >> 20) & 0x0000007F0000007FULL;

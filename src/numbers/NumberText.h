@@ -1,11 +1,10 @@
 #pragma once
 
+#include "numbers/Extended.h"
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-// Values read from text carry the 64-bit significand of x87 extended precision.
-using Extended = long double;
 
 // Raised by ParseNumber; the message quotes the text exactly as it was passed in.
 class ConversionError : public std::runtime_error {

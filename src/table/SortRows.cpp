@@ -1,15 +1,13 @@
 #include "table/SortRows.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <limits>
 #include <vector>
 
-#include "numbers/NumberText.h"
 #include "memory/LargeArray.h"
+#include "numbers/NumberText.h"
 
 namespace {
 
@@ -58,19 +56,12 @@ struct OrderedEntry {
 };
 
 OrderedEntry OrderedKey(Extended key, int row) {
-    static_assert(std::numeric_limits<Extended>::digits == 64, "x87 extended keys");
     if (key == 0)
         key = 0;
-    unsigned char bytes[sizeof key];
-    std::memcpy(bytes, &key, sizeof key);
-    std::uint64_t significand;
-    std::uint16_t signAndExponent;
-    std::memcpy(&significand, bytes, sizeof significand);
-    std::memcpy(&signAndExponent, bytes + sizeof significand, sizeof signAndExponent);
-    const std::uint16_t exponent = signAndExponent & 0x7FFF;
-    if (signAndExponent & 0x8000)
-        return {~significand, static_cast<std::uint16_t>(0x7FFF - exponent), row};
-    return {significand, static_cast<std::uint16_t>(0x8000 | exponent), row};
+    const ExtendedParts parts = PartsOf(key);
+    if (parts.Negative)
+        return {~parts.Significand, static_cast<std::uint16_t>(0x7FFF - parts.BiasedExponent), row};
+    return {parts.Significand, static_cast<std::uint16_t>(0x8000 | parts.BiasedExponent), row};
 }
 
 // An entry as one integer: the key above the old position, turned over so
@@ -136,7 +127,7 @@ void SortGridByColumn(HoldingsTable &grid, int c) {
     bool anyNaN = false;
     grid.ForEachDataCell(c, [&](int row, std::string_view text) {
         const Extended key = SortKey(text);
-        anyNaN = std::isnan(key);
+        anyNaN = IsNaN(key);
         list.push_back(Packed(OrderedKey(key, row)));
         return !anyNaN;
     });

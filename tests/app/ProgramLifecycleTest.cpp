@@ -188,7 +188,7 @@ TEST_F(ProgramLifecycleTest, SettingsThatFailToReadStillLetTheHoldingsLoad) {
     WriteBytes(IniPath(), "[SBI]\n銘柄No=7\n");
     WriteBytes(CsvPath(), ",A\n1,1234\n");
     const std::string command = "HARUVEST_FAULT_FILE=" + IniPath() +
-                                " HARUVEST_FAULT_READ=eio-after:3 LD_PRELOAD=" HARUVEST_READ_FAULT_SHIM
+                                " HARUVEST_FAULT_READ=eio-after:3 " HARUVEST_PRELOAD "=" HARUVEST_READ_FAULT_SHIM
                                 " ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 " HARUVEST_START_UP_PROBE
                                 " " + dir_.Directory();
     EXPECT_EQ(OutputOf(command), "EFOpenError: Unable to open file \"" + IniPath() +

@@ -141,7 +141,7 @@ class ReadFaultTest : public testing::TestWithParam<ReadFault> {
         const std::string command =
             std::string("HARUVEST_FAULT_FILE=") + path +
             " HARUVEST_FAULT_READ=" + GetParam().Fault +
-            " LD_PRELOAD=" HARUVEST_READ_FAULT_SHIM
+            " " HARUVEST_PRELOAD "=" HARUVEST_READ_FAULT_SHIM
             " ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 " HARUVEST_LOAD_FILE_PROBE " " +
             path;
         return OutputOf(command);

@@ -68,7 +68,7 @@ class SaveUnderShim : public testing::Test {
             (trace.empty() ? "" : " HARUVEST_FAULT_TRACE=" + trace) +
             " HARUVEST_FAULT_AT=" + std::to_string(at) + " HARUVEST_FAULT_ERRNO=28" +
             " HARUVEST_FAULT_STRUCK=" + marker +
-            " LD_PRELOAD=" HARUVEST_WRITE_FAULT_SHIM
+            " " HARUVEST_PRELOAD "=" HARUVEST_WRITE_FAULT_SHIM
             " ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 " HARUVEST_SAVE_FILE_PROBE " " +
             path + " " + source;
         const std::string text = OutputOf(command);

@@ -21,7 +21,7 @@
 namespace {
 
 bool SameValue(Extended a, Extended b) {
-    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+    return (IsNaN(a) && IsNaN(b)) || (a == b && SignBit(a) == SignBit(b));
 }
 
 void Require(bool condition) {

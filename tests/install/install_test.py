@@ -311,27 +311,39 @@ echo "0 upgraded, 1000 newly installed, 0 to remove and 0 not upgraded."
     "localedef": 'echo "localedef $*" >>"$CALLS"',
     "id": 'echo "$USER_ID"',
 }
+# dpkg of an x86-64 machine that knows the foreign architectures in $FOREIGN.
+AMD64_DPKG = """case "$1" in
+--print-architecture) echo amd64 ;;
+--print-foreign-architectures) [ -z "$FOREIGN" ] || echo "$FOREIGN" ;;
+*) echo "dpkg $*" >>"$CALLS" ;;
+esac
+"""
 SUDO = {
     "allowed": 'echo "sudo $*" >>"$CALLS"; [ "$1" = -v ] || exec "$@"',
     "refused": 'echo "sudo $*" >>"$CALLS"; echo "user is not in the sudoers file." >&2; exit 1',
 }
 
 
-def run_install_deps(p, user_id, sudo=None):
+def run_install_deps(p, user_id, sudo=None, foreign=None):
     """Runs scripts/install-deps test among stand-in tools; gives its exit
-    status, what it said, what it called and its log."""
+    status, what it said, what it called and its log. With foreign (the
+    architectures dpkg knows besides its own, perhaps none) the machine is
+    an x86-64 one, which also cross-builds for arm64."""
     scratch = tempfile.mkdtemp(dir=p.root)
     tools = os.path.join(scratch, "tools")
     os.makedirs(tools)
     for name in ("bash", "env", "grep", "mkdir", "tail"):
         os.symlink(shutil.which(name), os.path.join(tools, name))
-    for name, body in {**FAKE_TOOLS, **({"sudo": SUDO[sudo]} if sudo else {})}.items():
+    fakes = {**FAKE_TOOLS, **({"sudo": SUDO[sudo]} if sudo else {}),
+             **({"dpkg": AMD64_DPKG} if foreign is not None else {})}
+    for name, body in fakes.items():
         with open(os.path.join(tools, name), "w") as f:
             f.write("#!/bin/sh\n" + body + "\n")
         os.chmod(os.path.join(tools, name), 0o755)
     home = os.path.join(scratch, "home")
     calls = os.path.join(scratch, "calls")
-    environment = {"PATH": tools, "HOME": home, "CALLS": calls, "USER_ID": str(user_id)}
+    environment = {"PATH": tools, "HOME": home, "CALLS": calls, "USER_ID": str(user_id),
+                   "FOREIGN": foreign or ""}
     result = subprocess.run([os.path.join(p.options.source, "scripts/install-deps"), "test"],
                             env=environment, capture_output=True, text=True, timeout=60)
     log = os.path.join(home, ".cache/haruvest/install-deps.log")
@@ -380,6 +392,28 @@ def case_deps_summarised(p):
         check(len(said.splitlines()) <= 6 and "1000 newly installed" in said
               and "/home/.cache/haruvest/install-deps.log" in said, f"says little:\n{said}")
         check(log is not None and log.count("Unpacking") == 1000, "the log holds apt-get's output")
+
+
+def case_deps_add_arm64(p):
+    # On x86-64 the arm64 packages come too, after dpkg has learnt the
+    # architecture, as root, through sudo, or in the one command for root.
+    arm64 = ["g++-aarch64-linux-gnu", "qemu-user", "libgmp-dev:arm64", "libgtest-dev:arm64",
+             "libgtk2.0-dev:arm64"]
+    for user_id, sudo, foreign in ((0, None, ""), (1000, "allowed", "i386"), (0, None, "arm64")):
+        code, said, calls, log = run_install_deps(p, user_id, sudo, foreign)
+        ran = [call for call in calls if not call.startswith("sudo ")]
+        install = next((call.split() for call in ran if call.startswith("apt-get -q install")), [])
+        added = ["dpkg --add-architecture arm64"] if foreign != "arm64" else []
+        check(code == 0 and ran[:len(added) + 1] == added + ["apt-get -q update"],
+              f"adds the architecture when dpkg lacks it (knows {foreign!r}): {calls}")
+        check(all(package in install for package in arm64),
+              f"installs the arm64 packages: {install}")
+    code, said, calls, log = run_install_deps(p, 1000, None, "")
+    commands = [line.strip() for line in said.splitlines() if line.strip().startswith("su -l -c '")]
+    steps = commands[0][len("su -l -c '"):-1].split(" && ") if commands else []
+    check(code != 0 and not calls and steps[:2] == ["dpkg --add-architecture arm64", "apt-get update"]
+          and "libgtest-dev:arm64" in steps[2],
+          f"the command for root adds the architecture first: {steps}")
 
 
 def x_answer(*args):

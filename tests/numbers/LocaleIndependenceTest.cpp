@@ -18,7 +18,7 @@ TEST_P(LocaleIndependenceTest, RulesIgnoreTheLocaleSeparators) {
     if (std::setlocale(LC_ALL, GetParam()) == nullptr) {
         GTEST_SKIP() << "locale not installed: " << GetParam();
     }
-    EXPECT_EQ(ParseNumber("12.5"), 12.5L);
+    EXPECT_EQ(ParseNumber("12.5"), Extended(12.5));
     EXPECT_THROW(ParseNumber("12,5"), ConversionError);
     EXPECT_EQ(FormatGeneral(0.3), "0.3");
     EXPECT_EQ(FormatFixed(1234.125, 2), "1234.13");

@@ -217,53 +217,82 @@ std::string FormatGrouped(double value) {
     return SignedText(value < 0, text);
 }
 
-mpq_class ExactValue(long double value) {
-    int exponent = 0;
-    const long double fraction = std::frexp(value, &exponent);
-    const auto significand = static_cast<unsigned long>(std::ldexp(fraction, 64));
-    mpq_class result(significand);
-    const long power = exponent - 64L;
+mpq_class ExactValue(Extended value) {
+    const ExtendedParts parts = PartsOf(value);
+    // A subnormal value has the scale of the lowest normal exponent.
+    const long power = std::max<long>(parts.BiasedExponent, 1) - 16383 - 63;
+    mpq_class result(mpz_class(static_cast<unsigned long>(parts.Significand)));
     if (power >= 0) {
         mpq_mul_2exp(result.get_mpq_t(), result.get_mpq_t(), power);
     } else {
         mpq_div_2exp(result.get_mpq_t(), result.get_mpq_t(), -power);
     }
+    return parts.Negative ? mpq_class(-result) : result;
+}
+
+mpq_class RoundToBits(const mpq_class &exact, long bits, long lowestBit) {
+    if (exact == 0) {
+        return exact;
+    }
+    // top: the place of the leading bit, floor(log2(exact)).
+    const mpz_class &num = exact.get_num();
+    const mpz_class &den = exact.get_den();
+    long top = static_cast<long>(mpz_sizeinbase(num.get_mpz_t(), 2)) -
+               static_cast<long>(mpz_sizeinbase(den.get_mpz_t(), 2));
+    mpq_class power(1);
+    top >= 0 ? mpq_mul_2exp(power.get_mpq_t(), power.get_mpq_t(), top)
+             : mpq_div_2exp(power.get_mpq_t(), power.get_mpq_t(), -top);
+    if (exact < power) {
+        --top;
+    }
+    const long unit = std::max(top - bits + 1, lowestBit);
+    mpq_class scaled = exact;
+    unit >= 0 ? mpq_div_2exp(scaled.get_mpq_t(), scaled.get_mpq_t(), unit)
+              : mpq_mul_2exp(scaled.get_mpq_t(), scaled.get_mpq_t(), -unit);
+    mpz_class whole;
+    mpz_fdiv_q(whole.get_mpz_t(), scaled.get_num_mpz_t(), scaled.get_den_mpz_t());
+    const mpq_class rest = scaled - mpq_class(whole);
+    if (rest > mpq_class(1, 2) || (rest == mpq_class(1, 2) && mpz_odd_p(whole.get_mpz_t()))) {
+        ++whole;
+    }
+    mpq_class result(whole);
+    unit >= 0 ? mpq_mul_2exp(result.get_mpq_t(), result.get_mpq_t(), unit)
+              : mpq_div_2exp(result.get_mpq_t(), result.get_mpq_t(), -unit);
     return result;
 }
 
-bool IsNearestExtended(const mpq_class &exact, long double value) {
-    using limits = std::numeric_limits<long double>;
-    mpq_class beyondMax(1);
-    mpq_mul_2exp(beyondMax.get_mpq_t(), beyondMax.get_mpq_t(), 16384);
-    if (std::isinf(value)) {
-        return exact >= (ExactValue(limits::max()) + beyondMax) / 2;
+namespace {
+
+mpq_class PowerOfTwo(long exponent) {
+    mpq_class power(1);
+    mpq_mul_2exp(power.get_mpq_t(), power.get_mpq_t(), exponent);
+    return power;
+}
+
+} // namespace
+
+bool IsNearestExtended(const mpq_class &exact, Extended value) {
+    const mpq_class nearest = RoundToBits(exact, 64, -16445);
+    if (nearest >= PowerOfTwo(16384)) {
+        return value == std::numeric_limits<Extended>::infinity();
     }
-    if (value == 0) {
-        return exact <= ExactValue(limits::denorm_min()) / 2;
-    }
-    const mpq_class here = ExactValue(value);
-    const mpq_class below = ExactValue(std::nextafter(value, 0.0L));
-    const long double next = std::nextafter(value, limits::infinity());
-    const mpq_class above = std::isinf(next) ? beyondMax : ExactValue(next);
-    const mpq_class low = (below + here) / 2;
-    const mpq_class high = (here + above) / 2;
-    if (exact < low || exact > high) {
+    if (IsNaN(value) || value == std::numeric_limits<Extended>::infinity()) {
         return false;
     }
-    if (exact != low && exact != high) {
-        return true;
+    return ExactValue(value) == nearest;
+}
+
+double NarrowedThroughExtended(const mpq_class &exact) {
+    const mpq_class extended = RoundToBits(exact, 64, -16445);
+    if (extended >= PowerOfTwo(16384)) {
+        return std::numeric_limits<double>::infinity();
     }
-    // A tie must land on the value whose last significand bit is 0.
-    int exponent = 0;
-    std::frexp(value, &exponent);
-    mpq_class units = here;
-    const long lastBit = std::max<long>(exponent - 64L, -16445);
-    if (lastBit >= 0) {
-        mpq_div_2exp(units.get_mpq_t(), units.get_mpq_t(), lastBit);
-    } else {
-        mpq_mul_2exp(units.get_mpq_t(), units.get_mpq_t(), -lastBit);
+    const mpq_class narrowed = RoundToBits(extended, 53, -1074);
+    if (narrowed >= PowerOfTwo(1024)) {
+        return std::numeric_limits<double>::infinity();
     }
-    return mpz_even_p(units.get_num_mpz_t()) != 0;
+    // Exactly a double, so the conversion has nothing to round.
+    return narrowed.get_d();
 }
 
 } // namespace reference

@@ -247,6 +247,76 @@ class RandomDecimalTexts {
         exact.canonicalize();
     }
 
+  public:
+    // A text just beside the point halfway between two doubles, closer to it
+    // than half an extended unit: read as the nearest extended value it
+    // becomes that halfway point, which then narrows to the even double,
+    // while rounding the text once to a double would go to its side.
+    void NextBesideDoubleTie(std::string &text, mpq_class &exact) {
+        const mpz_class halfway =
+            mpz_class(static_cast<unsigned long>((engine_() >> 11) | (1ULL << 52))) * 2 + 1;
+        const long long shift = Uniform(-8, 20);
+        mpz_class scale;
+        mpz_ui_pow_ui(scale.get_mpz_t(), shift >= 0 ? 2 : 5, std::llabs(shift));
+        // Four more decimals hold the offset of one unit, well within half
+        // an extended unit, which is 2^-12 of a double's unit here.
+        const mpz_class digits = halfway * scale * 10000 + (Uniform(0, 1) ? 1 : -1);
+        const long long decimals = 4 + (shift < 0 ? -shift : 0);
+        text = digits.get_str();
+        text.insert(text.size() - decimals, ".");
+        mpz_ui_pow_ui(scale.get_mpz_t(), 10, decimals);
+        exact = mpq_class(digits, scale);
+        exact.canonicalize();
+    }
+
+    // The same for texts short enough for the fast paths, a 64-bit
+    // significand times 10^k with |k| <= 27: the decimal nearest to a
+    // double's halfway point, kept only when it lies within half an
+    // extended unit of it without being it (a few in ten do).
+    bool NextShortBesideDoubleTie(std::string &text, mpq_class &exact) {
+        const mpz_class halfway =
+            mpz_class(static_cast<unsigned long>((engine_() >> 11) | (1ULL << 52))) * 2 + 1;
+        const long shift = static_cast<long>(Uniform(-90, 30));
+        mpq_class tie(halfway);
+        shift >= 0 ? mpq_mul_2exp(tie.get_mpq_t(), tie.get_mpq_t(), shift)
+                   : mpq_div_2exp(tie.get_mpq_t(), tie.get_mpq_t(), -shift);
+        // tie x 10^places between 10^18 and 2^64: 19 or 20 digits that fit 64 bits.
+        const mpz_class low("1000000000000000000");
+        const mpz_class high("18446744073709551616");
+        long places = 0;
+        mpq_class scaled = tie;
+        while (scaled < low) {
+            scaled *= 10;
+            ++places;
+        }
+        while (scaled >= high) {
+            scaled /= 10;
+            --places;
+        }
+        mpz_class digits;
+        mpz_fdiv_q(digits.get_mpz_t(), mpq_class(scaled + mpq_class(1, 2)).get_num_mpz_t(),
+                   mpq_class(scaled + mpq_class(1, 2)).get_den_mpz_t());
+        if (digits >= high || places > 27 || places < -27) {
+            return false;
+        }
+        mpz_class power;
+        mpz_ui_pow_ui(power.get_mpz_t(), 10, std::labs(places));
+        exact = places >= 0 ? mpq_class(digits, power) : mpq_class(digits * power);
+        exact.canonicalize();
+        // Half an extended unit of the tie, whose leading bit is 2^(53 + shift).
+        mpq_class halfUnit(1);
+        const long halfUnitPlace = 53 + shift - 64;
+        halfUnitPlace >= 0
+            ? mpq_mul_2exp(halfUnit.get_mpq_t(), halfUnit.get_mpq_t(), halfUnitPlace)
+            : mpq_div_2exp(halfUnit.get_mpq_t(), halfUnit.get_mpq_t(), -halfUnitPlace);
+        if (exact == tie || abs(exact - tie) >= halfUnit) {
+            return false;
+        }
+        text = digits.get_str() + "e" + std::to_string(-places);
+        return true;
+    }
+
+  private:
     std::mt19937_64 engine_;
     unsigned kind_ = 0;
 };
@@ -261,6 +331,34 @@ TEST(NumberTextReferenceTest, ParseNumberGivesTheNearestExtendedValue) {
         ASSERT_TRUE(reference::IsNearestExtended(exact, value)) << text;
         ASSERT_EQ(ParseNumber("-" + text), -value) << text;
     }
+}
+
+// The calculation narrows each value it reads: through the extended value,
+// so twice rounded, on every processor. Texts beside the halfway points of
+// doubles are where rounding once would give another double.
+TEST(NumberTextReferenceTest, ParseNumberNarrowsThroughTheExtendedValue) {
+    RandomDecimalTexts texts(5);
+    std::string text;
+    mpq_class exact;
+    long twiceRoundedDiffers = 0;
+    for (long i = 0; i < CaseCount(); ++i) {
+        if (i % 3 == 0) {
+            texts.Next(text, exact);
+        } else if (i % 3 == 1) {
+            texts.NextBesideDoubleTie(text, exact);
+        } else {
+            while (!texts.NextShortBesideDoubleTie(text, exact)) {
+            }
+        }
+        const double expected = reference::NarrowedThroughExtended(exact);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(ParseNumber(text))),
+                  std::bit_cast<std::uint64_t>(expected))
+            << text;
+        const mpq_class once = reference::RoundToBits(exact, 53, -1074);
+        twiceRoundedDiffers += std::isfinite(expected) && mpq_class(expected) != once ? 1 : 0;
+    }
+    // The comparison shows the double rounding only if many cases have one.
+    EXPECT_GT(twiceRoundedDiffers, CaseCount() / 6);
 }
 
 } // namespace

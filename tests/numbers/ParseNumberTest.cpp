@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <ostream>
 #include <string>
 
 #include "CaseName.h"
+#include "ExtendedPrinting.h"
 
 namespace {
 
 constexpr Extended Infinity = std::numeric_limits<Extended>::infinity();
+
+// A positive extended value that no double can stand for, by its fields.
+Extended Fields(std::uint16_t biasedExponent, std::uint64_t significand) {
+    return ExtendedFromParts({false, biasedExponent, significand});
+}
 
 struct AcceptedCase {
     std::string Text;
@@ -27,39 +33,38 @@ class ParseNumberAcceptsTest : public testing::TestWithParam<AcceptedCase> {};
 TEST_P(ParseNumberAcceptsTest, GivesTheValue) {
     const Extended value = ParseNumber(GetParam().Text);
     EXPECT_EQ(value, GetParam().Expected);
-    EXPECT_EQ(std::signbit(value), std::signbit(GetParam().Expected));
+    EXPECT_EQ(SignBit(value), SignBit(GetParam().Expected));
     EXPECT_EQ(ParseNumberOr(GetParam().Text, 42), value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseNumberAcceptsTest,
-    testing::Values(AcceptedCase{"100", 100}, AcceptedCase{" 12.5 ", 12.5L},
-                    AcceptedCase{"\t12.5\t", 12.5L}, AcceptedCase{"\n12.5\r\n", 12.5L},
-                    AcceptedCase{"+5", 5}, AcceptedCase{"-0", -0.0L}, AcceptedCase{".5", 0.5L},
-                    AcceptedCase{"5.", 5}, AcceptedCase{"1e3", 1000}, AcceptedCase{"1E-3", 0.001L},
-                    AcceptedCase{".", 0}, AcceptedCase{"-.", -0.0L}, AcceptedCase{"e5", 0},
-                    AcceptedCase{"E5", 0}, AcceptedCase{".e+", 0}, AcceptedCase{"1e+", 1},
-                    AcceptedCase{"1e-", 1}, AcceptedCase{"inf", Infinity},
-                    AcceptedCase{"+InF", Infinity}, AcceptedCase{"-INF", -Infinity},
-                    AcceptedCase{"1e400", 1e400L}, AcceptedCase{"1e5000", Infinity},
-                    AcceptedCase{"-1e5000", -Infinity}, AcceptedCase{"1e-5000", 0},
-                    AcceptedCase{"-1e-5000", -0.0L}, AcceptedCase{"1e999999999999", Infinity},
-                    AcceptedCase{"1e-99999999999999", 0},
-                    AcceptedCase{"0.0000000000000000000000000000000000001e37", 1},
-                    AcceptedCase{"000000000000000000000000000000000000000000012", 12},
-                    // 29 significant digits: the 29th rounds the 28-digit integer, halves to even.
-                    AcceptedCase{"1.0000000000000000000000000005", 1},
-                    AcceptedCase{"1.0000000000000000000000000015", 1.000000000000000000000000002L},
-                    AcceptedCase{"1.00000000000000000000000000050000001",
-                                 1.000000000000000000000000001L},
-                    AcceptedCase{"18446744073709551617", 18446744073709551616.0L},
-                    AcceptedCase{"18446744073709551619", 18446744073709551620.0L},
-                    AcceptedCase{"0.1", 0.1L}, AcceptedCase{"2500", 2500}),
+    testing::Values(
+        AcceptedCase{"100", 100}, AcceptedCase{" 12.5 ", 12.5}, AcceptedCase{"\t12.5\t", 12.5},
+        AcceptedCase{"\n12.5\r\n", 12.5}, AcceptedCase{"+5", 5}, AcceptedCase{"-0", -0.0},
+        AcceptedCase{".5", 0.5}, AcceptedCase{"5.", 5}, AcceptedCase{"1e3", 1000},
+        AcceptedCase{"1E-3", Fields(0x3FF5, 0x83126E978D4FDF3B)}, AcceptedCase{".", 0},
+        AcceptedCase{"-.", -0.0}, AcceptedCase{"e5", 0}, AcceptedCase{"E5", 0},
+        AcceptedCase{".e+", 0}, AcceptedCase{"1e+", 1}, AcceptedCase{"1e-", 1},
+        AcceptedCase{"inf", Infinity}, AcceptedCase{"+InF", Infinity},
+        AcceptedCase{"-INF", -Infinity}, AcceptedCase{"1e400", Fields(0x452F, 0xDA763FC8CB9FF9E6)},
+        AcceptedCase{"1e5000", Infinity}, AcceptedCase{"-1e5000", -Infinity},
+        AcceptedCase{"1e-5000", 0}, AcceptedCase{"-1e-5000", -0.0},
+        AcceptedCase{"1e999999999999", Infinity}, AcceptedCase{"1e-99999999999999", 0},
+        AcceptedCase{"0.0000000000000000000000000000000000001e37", 1},
+        AcceptedCase{"000000000000000000000000000000000000000000012", 12},
+        // 29 significant digits: the 29th rounds the 28-digit integer, halves to even.
+        AcceptedCase{"1.0000000000000000000000000005", 1},
+        AcceptedCase{"1.0000000000000000000000000015", 1},
+        AcceptedCase{"1.00000000000000000000000000050000001", 1},
+        AcceptedCase{"18446744073709551617", 18446744073709551616.0},
+        AcceptedCase{"18446744073709551619", ExactExtended(0x8000000000000002, 1)},
+        AcceptedCase{"0.1", Fields(0x3FFB, 0xCCCCCCCCCCCCCCCD)}, AcceptedCase{"2500", 2500}),
     [](const auto &info) { return SpelledName(info.param.Text); });
 
 TEST(ParseNumberTest, NanInAnyCaseAndWithAnySign) {
     for (const char *text : {"nan", "nAn", "NAN", "-nan", "+Nan", " nan "}) {
-        EXPECT_TRUE(std::isnan(ParseNumber(text))) << text;
+        EXPECT_TRUE(IsNaN(ParseNumber(text))) << text;
     }
 }
 
@@ -111,7 +116,7 @@ TEST(ParseNumberTest, DefaultIsKeptAtExtendedPrecision) {
     EXPECT_EQ(ParseNumberOr("abc", 0), 0);
     EXPECT_EQ(ParseNumberOr("", 0), 0);
     EXPECT_EQ(ParseNumberOr("1,000", 0), 0);
-    EXPECT_EQ(ParseNumberOr("x", 0.1L), 0.1L);
+    EXPECT_EQ(ParseNumberOr("x", 0.1), Extended(0.1));
 }
 
 } // namespace

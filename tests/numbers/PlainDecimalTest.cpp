@@ -12,6 +12,7 @@
 #include <string>
 
 #include "CaseName.h"
+#include "ExtendedPrinting.h"
 #include "FastPathCases.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST(PlainDecimalTest, GivesTheValueOfTheWholeRule) {
             const std::optional<Extended> expected = ReadNumberText(text);
             ASSERT_TRUE(expected) << '"' << text << '"';
             ASSERT_EQ(value, *expected) << '"' << text << '"';
-            ASSERT_EQ(std::signbit(value), std::signbit(*expected)) << '"' << text << '"';
+            ASSERT_EQ(SignBit(value), SignBit(*expected)) << '"' << text << '"';
             ++fast;
         }
     }

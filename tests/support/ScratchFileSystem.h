@@ -12,6 +12,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include "CommandOutput.h"
 #include "TempDir.h"
 
 // A small file system of its own, mounted on a fresh directory for one test
@@ -117,14 +118,12 @@ class ScratchFileSystem {
         }
         std::string device = image;
         if (tools.NeedsBlockDevice) {
-            std::unique_ptr<FILE, decltype(&::pclose)> out(
-                ::popen(("losetup -f --show " + image + " 2>/dev/null").c_str(), "r"), &::pclose);
-            char name[64] = "";
-            if (!out || !std::fgets(name, sizeof name, out.get())) {
+            const std::string name = OutputOf("losetup -f --show " + image + " 2>/dev/null");
+            if (name.empty()) {
                 whyNot = "cannot set up a loop device";
                 return false;
             }
-            loopDevice_ = std::string(name, std::strcspn(name, "\n"));
+            loopDevice_ = name.substr(0, name.find('\n'));
             device = loopDevice_;
         }
         if (!Run(std::string(tools.Mount) + " " + device + " " + mountPoint_)) {
