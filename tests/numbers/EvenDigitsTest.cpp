@@ -15,24 +15,19 @@
 
 #include "CaseName.h"
 #include "FastPathCases.h"
+#include "RandomCases.h"
 
 namespace {
 
-// The normal run compares this many doubles; set HARUVEST_FAST_PATH_CASES
-// (e.g. 50000000) for a long run by hand.
-long CaseCount() {
-    return ::CaseCount("HARUVEST_FAST_PATH_CASES", 1000000);
-}
-
-class Doubles {
+class Doubles : RandomCases {
   public:
-    explicit Doubles(unsigned seed) : engine_(seed) {}
+    explicit Doubles(unsigned seed) : RandomCases(seed) {}
 
     // Every kind of positive double, each kind in turn.
     double Next() {
-        switch (kind_++ % 8) {
+        switch (NextKind(8)) {
         case 0: // any bit pattern: every exponent, subnormals included
-            return std::fabs(std::bit_cast<double>(engine_()));
+            return std::fabs(std::bit_cast<double>(Bits()));
         case 1: { // short decimals, ties such as x.xx5 among them
             const double scale = std::pow(10.0, static_cast<int>(Uniform(0, 8)));
             return static_cast<double>(Uniform(1, 20000000)) / scale;
@@ -62,13 +57,7 @@ class Doubles {
         }
     }
 
-  private:
-    long long Uniform(long long low, long long high) {
-        return std::uniform_int_distribution<long long>(low, high)(engine_);
-    }
 
-    std::mt19937_64 engine_;
-    unsigned kind_ = 0;
 };
 
 std::string Describe(double x, int k) {
@@ -84,7 +73,7 @@ std::string Text(const RoundedDigits &digits) {
 TEST(EvenDigitsTest, IntegerPathGivesTheDigitsOfTheExactExpansion) {
     Doubles doubles(11);
     long fast = 0;
-    for (long i = 0; i < CaseCount(); ++i) {
+    for (long i = 0; i < FastPathCaseCount(); ++i) {
         const double x = doubles.Next();
         if (x == 0 || !std::isfinite(x)) {
             continue;
@@ -98,13 +87,13 @@ TEST(EvenDigitsTest, IntegerPathGivesTheDigitsOfTheExactExpansion) {
         }
     }
     // The comparison means something only where the fast path answers.
-    EXPECT_GT(fast, CaseCount());
+    EXPECT_GT(fast, FastPathCaseCount());
 }
 
 // Every figure a holdings table gives the writing rules takes the fast path.
 TEST(EvenDigitsTest, TheTablesFiguresTakeTheIntegerPath) {
     Doubles doubles(12);
-    for (long i = 0; i < CaseCount() / 10; ++i) {
+    for (long i = 0; i < FastPathCaseCount() / 10; ++i) {
         const double x = doubles.Next();
         const bool tableFigure = i % 8 == 1 || i % 8 >= 5;
         if (tableFigure && x != 0) {

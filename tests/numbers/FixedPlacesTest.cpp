@@ -15,23 +15,18 @@
 
 #include "CaseName.h"
 #include "FastPathCases.h"
+#include "RandomCases.h"
 
 namespace {
 
-// The normal run compares this many doubles; set HARUVEST_FAST_PATH_CASES
-// (e.g. 50000000) for a long run by hand.
-long CaseCount() {
-    return ::CaseCount("HARUVEST_FAST_PATH_CASES", 1000000);
-}
-
-class Magnitudes {
+class Magnitudes : RandomCases {
   public:
-    explicit Magnitudes(unsigned seed) : engine_(seed) {}
+    explicit Magnitudes(unsigned seed) : RandomCases(seed) {}
 
     double Next() {
-        switch (kind_++ % 6) {
+        switch (NextKind(6)) {
         case 0: // any magnitude below 10^13, subnormals included
-            return std::ldexp(static_cast<double>(engine_() >> 11),
+            return std::ldexp(static_cast<double>(Bits() >> 11),
                               static_cast<int>(Uniform(-1130, -10)));
         case 1: { // short decimals: ties such as x.xx5 and x.x5, and x.xx4 that look further
             const double scale = std::pow(10.0, static_cast<int>(Uniform(1, 6)));
@@ -56,13 +51,7 @@ class Magnitudes {
         }
     }
 
-  private:
-    long long Uniform(long long low, long long high) {
-        return std::uniform_int_distribution<long long>(low, high)(engine_);
-    }
 
-    std::mt19937_64 engine_;
-    unsigned kind_ = 0;
 };
 
 std::string Describe(double x, int decimals) {
@@ -74,7 +63,7 @@ std::string Describe(double x, int decimals) {
 TEST(FixedPlacesTest, KeepsWhatTheDigitPathKeeps) {
     Magnitudes magnitudes(31);
     long fast = 0;
-    for (long i = 0; i < CaseCount(); ++i) {
+    for (long i = 0; i < FastPathCaseCount(); ++i) {
         const double x = magnitudes.Next();
         for (int decimals = 0; decimals <= MaxFixedPlacesDecimals; ++decimals) {
             std::uint64_t kept = 0;
@@ -85,7 +74,7 @@ TEST(FixedPlacesTest, KeepsWhatTheDigitPathKeeps) {
         }
     }
     // The comparison means something only where the fast path answers.
-    EXPECT_GT(fast, CaseCount() * 2);
+    EXPECT_GT(fast, FastPathCaseCount() * 2);
 }
 
 struct FixedCase {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "FastPathCases.h"
+#include "RandomCases.h"
 
 namespace {
 
@@ -22,15 +23,15 @@ long CaseCount() {
     return ::CaseCount("HARUVEST_REFERENCE_CASES", 20000);
 }
 
-class RandomDoubles {
+class RandomDoubles : RandomCases {
   public:
-    explicit RandomDoubles(unsigned seed) : engine_(seed) {}
+    explicit RandomDoubles(unsigned seed) : RandomCases(seed) {}
 
     // Every kind of double the table can meet, each kind in turn.
     double Next() {
-        switch (kind_++ % 6) {
+        switch (NextKind(6)) {
         case 0: // any bit pattern: every exponent, subnormals included
-            return Finite(std::bit_cast<double>(engine_()));
+            return Finite(std::bit_cast<double>(Bits()));
         case 1: { // short decimals such as x.xx5 and x.x5
             const auto scale = static_cast<int>(Uniform(0, 6));
             return static_cast<double>(Uniform(0, 2000000)) / std::pow(10.0, scale);
@@ -55,16 +56,11 @@ class RandomDoubles {
         }
     }
 
-    bool Negative() { return (engine_() & 1) != 0; }
+    bool Negative() { return (Bits() & 1) != 0; }
 
   private:
-    long long Uniform(long long low, long long high) {
-        return std::uniform_int_distribution<long long>(low, high)(engine_);
-    }
     static double Finite(double x) { return std::isfinite(x) ? x : 1.5; }
 
-    std::mt19937_64 engine_;
-    unsigned kind_ = 0;
 };
 
 std::string Describe(double x) {
@@ -161,12 +157,12 @@ TEST(NumberTextReferenceTest, SignedZeroAndTheExtremes) {
 
 // Decimal texts built at random, with the value they denote worked out as an
 // exact rational: digits rounded to 28 significant ones, times 10^exponent.
-class RandomDecimalTexts {
+class RandomDecimalTexts : RandomCases {
   public:
-    explicit RandomDecimalTexts(unsigned seed) : engine_(seed) {}
+    explicit RandomDecimalTexts(unsigned seed) : RandomCases(seed) {}
 
     void Next(std::string &text, mpq_class &exact) {
-        switch (kind_++ % 3) {
+        switch (NextKind(3)) {
         case 0:
             NextDecimal(text, exact);
             return;
@@ -180,21 +176,10 @@ class RandomDecimalTexts {
     }
 
   private:
-    long long Uniform(long long low, long long high) {
-        return std::uniform_int_distribution<long long>(low, high)(engine_);
-    }
-
-    std::string RandomDigits(long long count) {
-        std::string digits;
-        for (long long i = 0; i < count; ++i) {
-            digits += static_cast<char>('0' + Uniform(0, 9));
-        }
-        return digits;
-    }
 
     void NextDecimal(std::string &text, mpq_class &exact) {
-        const std::string integerDigits = RandomDigits(Uniform(0, 35));
-        const std::string fractionDigits = RandomDigits(Uniform(0, 35));
+        const std::string integerDigits = Digits(Uniform(0, 35));
+        const std::string fractionDigits = Digits(Uniform(0, 35));
         static constexpr long long Ranges[][2] = {
             {-30, 30}, {-400, 400}, {-4970, -4900}, {4900, 4940}, {-20, 20}};
         const auto &range = Ranges[Uniform(0, std::size(Ranges) - 1)];
@@ -229,7 +214,7 @@ class RandomDecimalTexts {
     // two extended values (offset 0), or one unit of the text beside it.
     void NextTie(std::string &text, mpq_class &exact, int offset) {
         const mpz_class halfway =
-            mpz_class(static_cast<unsigned long>(engine_() | (1ULL << 63))) * 2 + 1;
+            mpz_class(static_cast<unsigned long>(Bits() | (1ULL << 63))) * 2 + 1;
         const long long shift = Uniform(-10, 20);
         mpz_class scale;
         if (shift >= 0) {
@@ -254,7 +239,7 @@ class RandomDecimalTexts {
     // while rounding the text once to a double would go to its side.
     void NextBesideDoubleTie(std::string &text, mpq_class &exact) {
         const mpz_class halfway =
-            mpz_class(static_cast<unsigned long>((engine_() >> 11) | (1ULL << 52))) * 2 + 1;
+            mpz_class(static_cast<unsigned long>((Bits() >> 11) | (1ULL << 52))) * 2 + 1;
         const long long shift = Uniform(-8, 20);
         mpz_class scale;
         mpz_ui_pow_ui(scale.get_mpz_t(), shift >= 0 ? 2 : 5, std::llabs(shift));
@@ -275,7 +260,7 @@ class RandomDecimalTexts {
     // extended unit of it without being it (a few in ten do).
     bool NextShortBesideDoubleTie(std::string &text, mpq_class &exact) {
         const mpz_class halfway =
-            mpz_class(static_cast<unsigned long>((engine_() >> 11) | (1ULL << 52))) * 2 + 1;
+            mpz_class(static_cast<unsigned long>((Bits() >> 11) | (1ULL << 52))) * 2 + 1;
         const long shift = static_cast<long>(Uniform(-90, 30));
         mpq_class tie(halfway);
         shift >= 0 ? mpq_mul_2exp(tie.get_mpq_t(), tie.get_mpq_t(), shift)
@@ -316,9 +301,6 @@ class RandomDecimalTexts {
         return true;
     }
 
-  private:
-    std::mt19937_64 engine_;
-    unsigned kind_ = 0;
 };
 
 TEST(NumberTextReferenceTest, ParseNumberGivesTheNearestExtendedValue) {

@@ -14,21 +14,16 @@
 #include "CaseName.h"
 #include "ExtendedPrinting.h"
 #include "FastPathCases.h"
+#include "RandomCases.h"
 
 namespace {
 
-// The normal run compares this many texts; set HARUVEST_FAST_PATH_CASES
-// (e.g. 50000000) for a long run by hand.
-long CaseCount() {
-    return ::CaseCount("HARUVEST_FAST_PATH_CASES", 1000000);
-}
-
-class Texts {
+class Texts : RandomCases {
   public:
-    explicit Texts(unsigned seed) : engine_(seed) {}
+    explicit Texts(unsigned seed) : RandomCases(seed) {}
 
     std::string Next() {
-        switch (kind_++ % 6) {
+        switch (NextKind(6)) {
         case 0: // digits around a point, with blanks and a sign
             return Blanks() + Sign() + Digits(Uniform(0, 12)) + (Uniform(0, 3) ? "." : "") +
                    Digits(Uniform(0, 12)) + Blanks();
@@ -55,16 +50,6 @@ class Texts {
     }
 
   private:
-    long long Uniform(long long low, long long high) {
-        return std::uniform_int_distribution<long long>(low, high)(engine_);
-    }
-    std::string Digits(long long count) {
-        std::string digits;
-        for (long long i = 0; i < count; ++i) {
-            digits += static_cast<char>('0' + Uniform(0, 9));
-        }
-        return digits;
-    }
     std::string Sign() {
         static constexpr const char *Signs[] = {"", "", "-", "+"};
         return Signs[Uniform(0, 3)];
@@ -76,14 +61,12 @@ class Texts {
         return Blanks[Uniform(0, std::size(Blanks) - 1)];
     }
 
-    std::mt19937_64 engine_;
-    unsigned kind_ = 0;
 };
 
 TEST(PlainDecimalTest, GivesTheValueOfTheWholeRule) {
     Texts texts(21);
     long fast = 0;
-    for (long i = 0; i < CaseCount(); ++i) {
+    for (long i = 0; i < FastPathCaseCount(); ++i) {
         const std::string text = texts.Next();
         Extended value = 0;
         if (ReadPlainDecimal(text, value)) {
@@ -95,7 +78,7 @@ TEST(PlainDecimalTest, GivesTheValueOfTheWholeRule) {
         }
     }
     // The comparison means something only where the fast path answers.
-    EXPECT_GT(fast, CaseCount() / 3);
+    EXPECT_GT(fast, FastPathCaseCount() / 3);
 }
 
 class PlainDecimalAcceptsTest : public testing::TestWithParam<std::string> {};

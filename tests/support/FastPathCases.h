@@ -14,6 +14,12 @@ inline long CaseCount(const char *variable, long defaultCount) {
     return text != nullptr ? std::atol(text) : defaultCount;
 }
 
+// Each test of a fast path compares this many cases; HARUVEST_FAST_PATH_CASES
+// (e.g. 50000000) sets another count for a long run by hand.
+inline long FastPathCaseCount() {
+    return CaseCount("HARUVEST_FAST_PATH_CASES", 1000000);
+}
+
 // What the fixed format keeps by the digit path, times 10^decimals.
 inline std::uint64_t KeptByDigits(double magnitude, int decimals) {
     if (magnitude == 0) {
