@@ -52,7 +52,7 @@ class KeeperOfChangedContent : public OldContentKeeper {
 
 } // namespace
 
-FileVersion SaveGridToCsv(const HoldingsTable &grid, const std::string &path,
+FileVersion SaveGridToCsv(const HoldingsTable &table, const std::string &path,
                           OldContentKeeper *keeper,
                           std::optional<TextFingerprintValue> oldFingerprint) {
     // The file is fingerprinted as it is written, so that telling later
@@ -64,7 +64,7 @@ FileVersion SaveGridToCsv(const HoldingsTable &grid, const std::string &path,
     const FileIdentity written = WriteFileBytes(
         path,
         [&](const TextSink &sink) {
-            WriteSaveText(grid, [&](std::string_view piece) {
+            WriteSaveText(table, [&](std::string_view piece) {
                 fingerprint.Update(piece);
                 sink(piece);
             });
@@ -73,7 +73,7 @@ FileVersion SaveGridToCsv(const HoldingsTable &grid, const std::string &path,
     return {written, fingerprint.Value()};
 }
 
-LoadedFile LoadGridFromCsv(HoldingsTable &grid, const std::string &path) {
+LoadedFile LoadGridFromCsv(HoldingsTable &table, const std::string &path) {
     FileBytes bytes = ReadFileBytes(path);
     // Before the cells are cut from the bytes, which ends each with a NUL.
     TextFingerprint fingerprint;
@@ -121,7 +121,7 @@ LoadedFile LoadGridFromCsv(HoldingsTable &grid, const std::string &path) {
             row[col] = text.Keep(p + runs[col].Offset, runs[col].Size);
         p = next;
     }
-    grid.LoadRows(std::move(text), std::move(rows));
+    table.LoadRows(std::move(text), std::move(rows));
     read.SavesAsRead = savesAsRead;
     return read;
 }

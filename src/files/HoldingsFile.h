@@ -13,7 +13,7 @@
 // SaveTextDigest gives it. The keeper, where given, keeps the old file
 // before it is replaced, unless its bytes are known (by oldFingerprint) to be
 // the very bytes written now.
-FileVersion SaveGridToCsv(const HoldingsTable &grid, const std::string &path,
+FileVersion SaveGridToCsv(const HoldingsTable &table, const std::string &path,
                           OldContentKeeper *keeper = nullptr,
                           std::optional<TextFingerprintValue> oldFingerprint = std::nullopt);
 // The file as a load read it, and whether a save of the table as loaded
@@ -23,4 +23,4 @@ struct LoadedFile {
     FileVersion Version;
     bool SavesAsRead = false;
 };
-LoadedFile LoadGridFromCsv(HoldingsTable &grid, const std::string &path);
+LoadedFile LoadGridFromCsv(HoldingsTable &table, const std::string &path);

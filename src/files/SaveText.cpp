@@ -101,9 +101,9 @@ char *PutFieldInPlace(char *to, std::string_view field, FieldPlace place) {
 
 } // namespace
 
-void WriteSaveText(const HoldingsTable &grid, const TextSink &sink) {
+void WriteSaveText(const HoldingsTable &table, const TextSink &sink) {
     PieceBuffer out(sink);
-    grid.ForEachRow([&out](int row, const HoldingsTable::RowTexts &texts) {
+    table.ForEachRow([&out](int row, const HoldingsTable::RowTexts &texts) {
         // A row of ordinary size is written straight into the piece.
         const std::size_t longest = LongestRowText(texts);
         if (longest < PieceBuffer::Capacity / 2) {

@@ -2,8 +2,8 @@
 
 #include "files/SaveText.h"
 
-TextFingerprintValue SaveTextDigest(const HoldingsTable &grid) {
+TextFingerprintValue SaveTextDigest(const HoldingsTable &table) {
     TextFingerprint hash;
-    WriteSaveText(grid, [&](std::string_view piece) { hash.Update(piece); });
+    WriteSaveText(table, [&](std::string_view piece) { hash.Update(piece); });
     return hash.Value();
 }

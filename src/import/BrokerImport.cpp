@@ -51,18 +51,18 @@ std::vector<BrokerHolding> ReadHoldings(const LineViews &lines, const BrokerColu
     return holdings;
 }
 
-void WriteHolding(HoldingsTable &grid, int k, const BrokerHolding &holding) {
-    grid.SetCell(0, k, std::to_string(k));
-    grid.SetCell(1, k, holding.Code);
-    grid.SetCell(2, k, holding.Name);
-    grid.SetCell(3, k, holding.Shares);
-    grid.SetCell(4, k, holding.Price);
-    grid.SetCell(5, k, holding.Dividend);
+void WriteHolding(HoldingsTable &table, int k, const BrokerHolding &holding) {
+    table.SetCell(0, k, std::to_string(k));
+    table.SetCell(1, k, holding.Code);
+    table.SetCell(2, k, holding.Name);
+    table.SetCell(3, k, holding.Shares);
+    table.SetCell(4, k, holding.Price);
+    table.SetCell(5, k, holding.Dividend);
 }
 
 } // namespace
 
-void ImportBrokerFile(HoldingsTable &grid, const std::string &path, const BrokerColumns &columns) {
+void ImportBrokerFile(HoldingsTable &table, const std::string &path, const BrokerColumns &columns) {
     // The whole file is read and checked before the table is touched: a file
     // that cannot be read, that holds no line or whose lines do not fit the
     // positions must not cost the user the rows they have.
@@ -81,10 +81,10 @@ void ImportBrokerFile(HoldingsTable &grid, const std::string &path, const Broker
     std::vector<BrokerHolding> holdings = ReadHoldings(lines, columns);
 
     // A file without lines is refused here, before any row changes.
-    grid.SetRowCount(n);
+    table.SetRowCount(n);
     for (int row = FixedRows; row < n; ++row)
-        grid.ClearRow(row);
-    SetHeaderCaptions(grid);
+        table.ClearRow(row);
+    SetHeaderCaptions(table);
     for (int k = 1; k < n; ++k)
-        WriteHolding(grid, k, holdings[k - 1]);
+        WriteHolding(table, k, holdings[k - 1]);
 }

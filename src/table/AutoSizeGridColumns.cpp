@@ -74,21 +74,21 @@ struct KeyEqual {
 
 } // namespace
 
-void AutoSizeGridColumns(HoldingsTable &grid, const TextWidthMeasure &measure,
+void AutoSizeGridColumns(HoldingsTable &table, const TextWidthMeasure &measure,
                          const DigitsAlikeTest &digitsAlike) {
     // Measuring in the display's font is the slow part on a large table. Equal
     // texts (share counts, prices, calculated values) are common, and where
     // the font draws digits alike so are texts equal but for their digits
     // (row numbers, codes, amounts): each is measured once.
-    const bool digitsAsZero = grid.RowCount() > LargeTable && digitsAlike && digitsAlike();
+    const bool digitsAsZero = table.RowCount() > LargeTable && digitsAlike && digitsAlike();
     const ByteMap map(digitsAsZero);
     std::unordered_map<std::string, int, KeyHash, KeyEqual> widths;
     // One walk down the table for all columns, each with its own widest text
     // so far and the kept key of its cell above.
     std::array<int, ColCount> widest;
-    widest.fill(grid.DefaultColWidth());
+    widest.fill(table.DefaultColWidth());
     std::array<const std::string *, ColCount> above{};
-    grid.ForEachRow([&](int, const HoldingsTable::RowTexts &texts) {
+    table.ForEachRow([&](int, const HoldingsTable::RowTexts &texts) {
         for (int col = 0; col < ColCount; ++col) {
             const std::string_view text = texts[col];
             if (text.empty())
@@ -112,5 +112,5 @@ void AutoSizeGridColumns(HoldingsTable &grid, const TextWidthMeasure &measure,
         }
     });
     for (int col = 0; col < ColCount; ++col)
-        grid.SetColWidth(col, widest[col] + 10);
+        table.SetColWidth(col, widest[col] + 10);
 }

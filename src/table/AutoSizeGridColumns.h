@@ -17,5 +17,5 @@ using DigitsAlikeTest = std::function<bool()>;
 // the default width, plus 10 pixels of margin. Each distinct text is measured
 // once; on a large table whose display draws digits alike, each distinct text
 // with its digits read as zeros.
-void AutoSizeGridColumns(HoldingsTable &grid, const TextWidthMeasure &measure,
+void AutoSizeGridColumns(HoldingsTable &table, const TextWidthMeasure &measure,
                          const DigitsAlikeTest &digitsAlike = {});

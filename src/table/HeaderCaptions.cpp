@@ -1,6 +1,6 @@
 #include "table/HeaderCaptions.h"
 
-void SetHeaderCaptions(HoldingsTable &grid) {
+void SetHeaderCaptions(HoldingsTable &table) {
     for (int col = 1; col < ColCount; ++col)
-        grid.SetCell(col, 0, HeaderCaptions[col - 1]);
+        table.SetCell(col, 0, HeaderCaptions[col - 1]);
 }

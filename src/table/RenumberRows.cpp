@@ -2,11 +2,11 @@
 
 #include "table/DecimalCounter.h"
 
-void RenumberRows(HoldingsTable &grid) {
+void RenumberRows(HoldingsTable &table) {
     // The rows are written in order from the first data row, so each number
     // is the one before it, stepped.
     DecimalCounter number;
-    grid.SetDataColumn(0, [&number](int) {
+    table.SetDataColumn(0, [&number](int) {
         number.Step();
         return number.Text();
     });

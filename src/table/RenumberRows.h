@@ -3,4 +3,4 @@
 #include "table/HoldingsTable.h"
 
 // Writes 1, 2, ... into the number column of the data rows.
-void RenumberRows(HoldingsTable &grid);
+void RenumberRows(HoldingsTable &table);

@@ -3,8 +3,8 @@
 #include "table/HoldingsTable.h"
 
 // Removes data row r; the last remaining data row is emptied instead.
-void DeleteGridRow(HoldingsTable &grid, int r);
+void DeleteGridRow(HoldingsTable &table, int r);
 // What the delete button does once confirmed: the selected rows go, the
 // current cell alone is selected and the rows are renumbered. A table without
 // data rows is left alone.
-void DeleteSelectedRows(HoldingsTable &grid);
+void DeleteSelectedRows(HoldingsTable &table);

@@ -8,20 +8,20 @@ namespace {
 // blank rows there, the rows below moving down by n. Growing the table once
 // keeps its rule for the current row (row 1 when there was no data row), and
 // turning the new rows into place moves every row once.
-void InsertBlankRowsAtCurrentRow(HoldingsTable &grid, int n) {
-    grid.SetRowCount(grid.RowCount() + n);
-    grid.RotateRows(grid.Row(), grid.RowCount() - n, grid.RowCount());
+void InsertBlankRowsAtCurrentRow(HoldingsTable &table, int n) {
+    table.SetRowCount(table.RowCount() + n);
+    table.RotateRows(table.Row(), table.RowCount() - n, table.RowCount());
 }
 
 } // namespace
 
-void InsertGridRow(HoldingsTable &grid) {
-    InsertBlankRowsAtCurrentRow(grid, 1);
+void InsertGridRow(HoldingsTable &table) {
+    InsertBlankRowsAtCurrentRow(table, 1);
 }
 
-void InsertRowsForSelection(HoldingsTable &grid) {
-    const GridRect selection = grid.Selection();
-    InsertBlankRowsAtCurrentRow(grid, selection.Bottom - selection.Top + 1);
-    grid.SelectCurrentCell();
-    RenumberRows(grid);
+void InsertRowsForSelection(HoldingsTable &table) {
+    const GridRect selection = table.Selection();
+    InsertBlankRowsAtCurrentRow(table, selection.Bottom - selection.Top + 1);
+    table.SelectCurrentCell();
+    RenumberRows(table);
 }

@@ -94,38 +94,38 @@ Extended SortKey(std::string_view text) {
 // Moves the rows into the order of the sorted list, whose memory then holds
 // the order and the bookkeeping of the move: an entry is read before the
 // bytes it lies in are written, and an entry takes the room of three slots.
-template <typename Entry> void MoveRowsInOrder(HoldingsTable &grid, LargeArray<Entry> &list) {
+template <typename Entry> void MoveRowsInOrder(HoldingsTable &table, LargeArray<Entry> &list) {
     static_assert(sizeof(Entry) >= 3 * sizeof(int));
     const std::size_t rows = list.size();
     IntSlots order(list.data(), rows);
     for (std::size_t i = 0; i < rows; ++i)
         order.Set(i, RowOf(list[i]));
-    grid.PermuteDataRows(order, IntSlots(list.data(), 3 * rows).From(rows));
+    table.PermuteDataRows(order, IntSlots(list.data(), 3 * rows).From(rows));
 }
 
 // The keys as they are, for the merge sort that places NaN keys.
-void SortWithNaN(HoldingsTable &grid, int c) {
-    const int dataRows = grid.RowCount() - FixedRows;
+void SortWithNaN(HoldingsTable &table, int c) {
+    const int dataRows = table.RowCount() - FixedRows;
     SortList list;
     list.reserve(dataRows);
-    for (int row = FixedRows; row < grid.RowCount(); ++row)
-        list.push_back({SortKey(grid.Cells(c, row)), row});
+    for (int row = FixedRows; row < table.RowCount(); ++row)
+        list.push_back({SortKey(table.Cells(c, row)), row});
     SortList merged(list.size());
     MergeSortRows(list, 0, dataRows, merged);
     merged = {};
-    MoveRowsInOrder(grid, list);
+    MoveRowsInOrder(table, list);
 }
 
 } // namespace
 
-void SortGridByColumn(HoldingsTable &grid, int c) {
-    const int dataRows = grid.RowCount() - FixedRows;
+void SortGridByColumn(HoldingsTable &table, int c) {
+    const int dataRows = table.RowCount() - FixedRows;
     if (dataRows < 1)
         return;
     LargeArray<PackedEntry> list;
     list.reserve(dataRows);
     bool anyNaN = false;
-    grid.ForEachDataCell(c, [&](int row, std::string_view text) {
+    table.ForEachDataCell(c, [&](int row, std::string_view text) {
         const Extended key = SortKey(text);
         anyNaN = IsNaN(key);
         list.push_back(Packed(OrderedKey(key, row)));
@@ -133,10 +133,10 @@ void SortGridByColumn(HoldingsTable &grid, int c) {
     });
     if (anyNaN) {
         list = {};
-        SortWithNaN(grid, c);
+        SortWithNaN(table, c);
         return;
     }
     // Only the order is sorted; the rows then move once each, in place.
     std::sort(list.begin(), list.end(), std::greater<PackedEntry>());
-    MoveRowsInOrder(grid, list);
+    MoveRowsInOrder(table, list);
 }
