@@ -30,9 +30,10 @@ constexpr std::array<ColumnSetting, 5> ColumnSettingsInOrder = {{
 // The defaults are the settings file that set-up writes for a new user,
 // built into the program, so that the two never disagree.
 const IniContent &DefaultSettings() {
-    static const IniContent defaults = IniContent::FromLines(
-        SplitLineData({reinterpret_cast<const char *>(DefaultSettingsIni), sizeof DefaultSettingsIni})
-            .Lines);
+    static const IniContent defaults =
+        IniContent::FromLines(SplitLineData({reinterpret_cast<const char *>(DefaultSettingsIni),
+                                             sizeof DefaultSettingsIni})
+                                  .Lines);
     return defaults;
 }
 

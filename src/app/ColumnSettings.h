@@ -1,7 +1,7 @@
 #pragma once
 
-#include "import/BrokerColumns.h"
 #include "app/IniFile.h"
+#include "import/BrokerColumns.h"
 
 // Reads the five positions from section "SBI", each with its default.
 void ReadColumnSettings(const TIniFile &iniFile, BrokerColumns &columns);

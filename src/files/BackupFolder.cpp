@@ -72,7 +72,8 @@ bool WriteNewFile(int folder, const std::string &name, std::string_view bytes, m
         ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (!file.IsOpen())
         return false;
-    if (WriteAllAt(file.Get(), bytes, 0) && ::fsync(file.Get()) == 0 && ::fstat(file.Get(), &made) == 0)
+    if (WriteAllAt(file.Get(), bytes, 0) && ::fsync(file.Get()) == 0 &&
+        ::fstat(file.Get(), &made) == 0)
         return true;
     ::unlinkat(folder, name.c_str(), 0);
     return false;
@@ -81,9 +82,9 @@ bool WriteNewFile(int folder, const std::string &name, std::string_view bytes, m
 // Links the source under the first free name of the stamp, so two saves in
 // one second, even in two windows, never take one name. place makes the
 // name, failing with EEXIST where it is taken.
-std::optional<std::string> PlaceUnderFreeName(const std::string &stem, const std::string &stamp,
-                                              const std::string &extension,
-                                              const std::function<int(const std::string &)> &place) {
+std::optional<std::string>
+PlaceUnderFreeName(const std::string &stem, const std::string &stamp, const std::string &extension,
+                   const std::function<int(const std::string &)> &place) {
     for (unsigned counter = 1; counter < 1000; ++counter) {
         const std::string name =
             stem + "-" + stamp + (counter > 1 ? "-" + std::to_string(counter) : "") + extension;
@@ -134,7 +135,8 @@ int BackupFolder::OpenFolder() const {
 std::vector<KeptVersion> BackupFolder::StandingVersions(int folder) const {
     std::vector<KeptVersion> versions;
     const std::string listName = ListName();
-    const FileDescriptor list(::openat(folder, listName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor list(
+        ::openat(folder, listName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
     if (!list.IsOpen() || ::fstat(list.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return versions;
@@ -149,7 +151,8 @@ std::vector<KeptVersion> BackupFolder::StandingVersions(int folder) const {
 
 std::vector<std::string> BackupFolder::Versions() const {
     const FileDescriptor folder(OpenFolder());
-    std::vector<KeptVersion> versions = folder.IsOpen() ? StandingVersions(folder.Get()) : std::vector<KeptVersion>{};
+    std::vector<KeptVersion> versions =
+        folder.IsOpen() ? StandingVersions(folder.Get()) : std::vector<KeptVersion>{};
     std::sort(versions.begin(), versions.end(),
               [](const KeptVersion &a, const KeptVersion &b) { return a.Sequence < b.Sequence; });
     std::vector<std::string> names;
@@ -199,7 +202,8 @@ void BackupFolder::Keep(const OldContent &old) noexcept {
     }
 }
 
-std::optional<KeptVersion> BackupFolder::MakeVersion(const OldContent &old, const std::string &stamp) {
+std::optional<KeptVersion> BackupFolder::MakeVersion(const OldContent &old,
+                                                     const std::string &stamp) {
     if (old.Bytes != nullptr)
         return KeepCopy(*old.Bytes, old.Info.st_mode, stamp);
     if (std::optional<KeptVersion> linked = KeepLink(old, stamp))
@@ -262,7 +266,8 @@ std::optional<KeptVersion> BackupFolder::KeepLink(const OldContent &old, const s
         });
     if (!name)
         return std::nullopt;
-    return KeptVersion{0, {}, old.Info.st_dev, old.Info.st_ino, old.Info.st_size, std::nullopt, *name};
+    return KeptVersion{0,    {}, old.Info.st_dev, old.Info.st_ino, old.Info.st_size, std::nullopt,
+                       *name};
 }
 
 // The bytes go to a hidden file first, which is synced and then takes a
@@ -311,8 +316,9 @@ bool BackupFolder::WriteList() const {
 void BackupFolder::Withdraw() noexcept {
     try {
         if (added_) {
-            const auto added = std::find_if(list_.begin(), list_.end(),
-                                            [&](const KeptVersion &v) { return v.Name == *added_; });
+            const auto added = std::find_if(list_.begin(), list_.end(), [&](const KeptVersion &v) {
+                return v.Name == *added_;
+            });
             if (added != list_.end()) {
                 if (StillStands(folderFd_.Get(), *added))
                     ::unlinkat(folderFd_.Get(), added->Name.c_str(), 0);

@@ -45,12 +45,14 @@ class BackupFolder : public OldContentKeeper {
     std::string CopyingName() const;
     int OpenFolder() const;
     std::vector<KeptVersion> StandingVersions(int folder) const;
-    void Separate(std::string_view bytes, const struct stat &file, const TextFingerprintValue &fingerprint);
+    void Separate(std::string_view bytes, const struct stat &file,
+                  const TextFingerprintValue &fingerprint);
     bool NewestHolds(const std::optional<TextFingerprintValue> &fingerprint) const;
     std::optional<KeptVersion> MakeVersion(const OldContent &old, const std::string &stamp);
     void Record(KeptVersion made);
     std::optional<KeptVersion> KeepLink(const OldContent &old, const std::string &stamp);
-    std::optional<KeptVersion> KeepCopy(std::string_view bytes, mode_t mode, const std::string &stamp);
+    std::optional<KeptVersion> KeepCopy(std::string_view bytes, mode_t mode,
+                                        const std::string &stamp);
     bool WriteList() const;
 
     std::string folder_;

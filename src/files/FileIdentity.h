@@ -21,7 +21,6 @@ struct FileIdentity {
 };
 
 inline FileIdentity IdentityOf(const struct stat &info) {
-    return {info.st_dev,          info.st_ino,          info.st_size,
-            info.st_mtim.tv_sec,  info.st_mtim.tv_nsec, info.st_ctim.tv_sec,
-            info.st_ctim.tv_nsec};
+    return {info.st_dev,          info.st_ino,         info.st_size,        info.st_mtim.tv_sec,
+            info.st_mtim.tv_nsec, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
 }

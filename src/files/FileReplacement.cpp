@@ -107,7 +107,8 @@ void WritePieces(int fd, const TextPieces &text) {
             throw WriteError();
         written += static_cast<off_t>(piece.size());
         if (written - queued >= WritebackStep) {
-            static_cast<void>(::sync_file_range(fd, queued, written - queued, SYNC_FILE_RANGE_WRITE));
+            static_cast<void>(
+                ::sync_file_range(fd, queued, written - queued, SYNC_FILE_RANGE_WRITE));
             queued = written;
         }
     });

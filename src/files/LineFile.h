@@ -8,7 +8,6 @@
 #include "files/LineData.h"
 #include "memory/LargeMemory.h"
 
-
 // Reads a whole regular text file into lines under a shared lock; UTF-16 is
 // converted to UTF-8. A FIFO, device or directory is refused at once, and a
 // read error part way fails the whole read. Raises EFOpenError.

@@ -149,7 +149,9 @@ InPlaceSplit SplitRowTextInPlace(char *text, std::size_t length, std::span<Field
         ++split.Fields;
     };
     // At the file's start a mark would make a save quote a bare field too.
-    const auto startsFile = [&] { return split.Fields == 0 && firstField == FieldPlace::FileStart; };
+    const auto startsFile = [&] {
+        return split.Fields == 0 && firstField == FieldPlace::FileStart;
+    };
     // Unquoting only ever moves a byte back, over bytes already read.
     WalkFields(
         {text, length}, false,
@@ -176,7 +178,7 @@ InPlaceSplit SplitRowTextInPlace(char *text, std::size_t length, std::span<Field
         },
         [&] { add(0, 0, length, length, true); });
     // No fields join to the empty text, which blanks alone are not.
-    split.IsJoinedText = split.IsJoinedText &&
-                         (split.Fields == 0 ? length == 0 : joinedStart == length + 1);
+    split.IsJoinedText =
+        split.IsJoinedText && (split.Fields == 0 ? length == 0 : joinedStart == length + 1);
     return split;
 }

@@ -21,8 +21,8 @@ class TextFingerprint {
     static constexpr std::size_t StripeLength = 32;
     void MixStripe(const unsigned char *stripe);
 
-    std::array<std::uint64_t, 4> lanes_{0x243f6a8885a308d3, 0x13198a2e03707344,
-                                        0xa4093822299f31d0, 0x082efa98ec4e6c89};
+    std::array<std::uint64_t, 4> lanes_{0x243f6a8885a308d3, 0x13198a2e03707344, 0xa4093822299f31d0,
+                                        0x082efa98ec4e6c89};
     std::array<unsigned char, StripeLength> pending_{};
     std::size_t pendingLength_ = 0;
     std::uint64_t totalLength_ = 0;

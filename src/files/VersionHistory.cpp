@@ -71,10 +71,10 @@ std::string VersionListText(const std::vector<KeptVersion> &versions) {
             std::snprintf(fingerprint, sizeof fingerprint, "%016" PRIx64 "%016" PRIx64,
                           (*v.Fingerprint)[0], (*v.Fingerprint)[1]);
         char fields[160];
-        std::snprintf(fields, sizeof fields, "%" PRIu64 " %s %" PRIu64 " %" PRIu64 " %" PRId64 " %s ",
-                      v.Sequence, v.Day.c_str(), static_cast<std::uint64_t>(v.Device),
-                      static_cast<std::uint64_t>(v.Inode), static_cast<std::int64_t>(v.Size),
-                      fingerprint);
+        std::snprintf(
+            fields, sizeof fields, "%" PRIu64 " %s %" PRIu64 " %" PRIu64 " %" PRId64 " %s ",
+            v.Sequence, v.Day.c_str(), static_cast<std::uint64_t>(v.Device),
+            static_cast<std::uint64_t>(v.Inode), static_cast<std::int64_t>(v.Size), fingerprint);
         text += fields + v.Name + "\n";
     }
     return text;

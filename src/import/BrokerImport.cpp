@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "numbers/NumberText.h"
 #include "files/LineData.h"
 #include "files/LineFile.h"
 #include "files/RowText.h"
 #include "import/ShiftJisText.h"
 #include "import/StringListError.h"
+#include "numbers/NumberText.h"
 #include "table/HeaderCaptions.h"
 
 namespace {

@@ -25,7 +25,8 @@ template <typename T> class LargeArray {
             std::memcpy(data(), items.data(), items.size_bytes());
         size_ = items.size();
     }
-    LargeArray(const LargeArray &other) : LargeArray(std::span<const T>(other.begin(), other.end())) {}
+    LargeArray(const LargeArray &other)
+        : LargeArray(std::span<const T>(other.begin(), other.end())) {}
     LargeArray &operator=(const LargeArray &other) {
         if (this != &other)
             *this = LargeArray(other);

@@ -38,7 +38,7 @@ constexpr std::uint64_t FiveToSixteen = 152587890625;
 // digit but for values within a rounding of a power of ten; the whole part's
 // range is checked anyway.
 constexpr int NearestPowerLimit = 22;
-constexpr std::array<double, 2 * NearestPowerLimit + 1> NearestPowersOfTen = [] {
+constexpr std::array<double, 2 *NearestPowerLimit + 1> NearestPowersOfTen = [] {
     std::array<double, 2 * NearestPowerLimit + 1> powers{};
     double power = 1;
     for (int j = 0; j <= NearestPowerLimit; ++j, power *= 10) {
@@ -65,10 +65,9 @@ struct Scaled {
 // significand x 2^exponent2 x 10^scale split into its whole part and the
 // rest, for 0 <= scale <= 32; nullopt where the whole part would not fit.
 std::optional<Scaled> ScaleByPowerOfTen(std::uint64_t significand, int exponent2, int scale) {
-    const Wide product =
-        scale <= NarrowScale
-            ? Wide{significand} * static_cast<std::uint64_t>(PowersOfFive[scale])
-            : significand * PowersOfFive[scale];
+    const Wide product = scale <= NarrowScale
+                             ? Wide{significand} * static_cast<std::uint64_t>(PowersOfFive[scale])
+                             : significand * PowersOfFive[scale];
     const int shift = exponent2 + scale;
     if (shift >= 0) {
         if (BitWidth(product) + shift > 127) {

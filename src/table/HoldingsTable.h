@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "memory/LargeArray.h"
 #include "table/CellStore.h"
 #include "table/IntSlots.h"
-#include "memory/LargeArray.h"
 
 constexpr int ColCount = 9;
 constexpr int FixedRows = 1;

@@ -18,7 +18,9 @@ class IntSlots {
         std::memcpy(&value, bytes_ + i * sizeof value, sizeof value);
         return value;
     }
-    void Set(std::size_t i, int value) { std::memcpy(bytes_ + i * sizeof value, &value, sizeof value); }
+    void Set(std::size_t i, int value) {
+        std::memcpy(bytes_ + i * sizeof value, &value, sizeof value);
+    }
     void Prefetch(std::size_t i) const { __builtin_prefetch(bytes_ + i * sizeof(int)); }
     // The slots from first on.
     IntSlots From(std::size_t first) const {

@@ -51,7 +51,8 @@ void AppendUtf16(std::string &out, std::string_view text, bool bigEndian) {
         std::size_t length = Utf8SequenceLength(text, pos);
         if (length == 0)
             length = Utf8SurrogateLength(text, pos);
-        const char32_t codePoint = length == 0 ? ReplacementCharacter : Utf8CodePoint(text, pos, length);
+        const char32_t codePoint =
+            length == 0 ? ReplacementCharacter : Utf8CodePoint(text, pos, length);
         pos += length == 0 ? 1 : length;
         if (codePoint >= 0x10000) {
             const char32_t offset = codePoint - 0x10000;

@@ -46,7 +46,8 @@ std::size_t Utf8SurrogateLength(std::string_view bytes, std::size_t pos) {
         return 0;
     const auto second = static_cast<unsigned char>(bytes[pos + 1]);
     const bool surrogate = static_cast<unsigned char>(bytes[pos]) == 0xED && second >= 0xA0 &&
-                           second <= 0xBF && IsContinuation(static_cast<unsigned char>(bytes[pos + 2]));
+                           second <= 0xBF &&
+                           IsContinuation(static_cast<unsigned char>(bytes[pos + 2]));
     return surrogate ? 3 : 0;
 }
 

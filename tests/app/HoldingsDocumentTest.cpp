@@ -212,11 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
                              std::filesystem::rename(p + ".new", p);
                          },
                          true},
-        OtherProgramCase{"AnotherWindowAppends", true,
-                         [](const std::string &p) {
-                             std::ofstream(p, std::ios::app) << "2,5678,例\n";
-                         },
-                         true},
+        OtherProgramCase{
+            "AnotherWindowAppends", true,
+            [](const std::string &p) { std::ofstream(p, std::ios::app) << "2,5678,例\n"; }, true},
         // Same length, modification time put back (touch -r, cp -p, sync
         // tools): only the change time tells.
         OtherProgramCase{"RewrittenKeepingSizeAndTime", true,
@@ -239,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
                              WriteBytes(p, bytes);
                          },
                          false},
-        OtherProgramCase{"Deleted", true,
-                         [](const std::string &p) { std::filesystem::remove(p); }, false},
+        OtherProgramCase{"Deleted", true, [](const std::string &p) { std::filesystem::remove(p); },
+                         false},
         OtherProgramCase{"CreatedWhereThereWasNone", false,
                          [](const std::string &p) { WriteBytes(p, Holdings); }, true},
         OtherProgramCase{"CreatedEmpty", false, [](const std::string &p) { WriteBytes(p, ""); },
@@ -274,18 +272,17 @@ TEST_P(ChangeRightAfterASave, CountsAsUnsavedWhenTheFileNoLongerHoldsTheSave) {
 
 INSTANTIATE_TEST_SUITE_P(
     Acts, ChangeRightAfterASave,
-    testing::Values(AfterSaveCase{"NothingDone", [](const std::string &) {}, false},
-                    AfterSaveCase{"OnlyTouched",
-                                  [](const std::string &p) { SetModifiedTime(p, 1000000000); },
-                                  false},
-                    AfterSaveCase{"RenamedOver",
-                                  [](const std::string &p) {
-                                      WriteBytes(p + ".new", ",銘柄No,銘柄\n1,9999,別物\n");
-                                      std::filesystem::rename(p + ".new", p);
-                                  },
-                                  true},
-                    AfterSaveCase{"Deleted",
-                                  [](const std::string &p) { std::filesystem::remove(p); }, true}),
+    testing::Values(
+        AfterSaveCase{"NothingDone", [](const std::string &) {}, false},
+        AfterSaveCase{"OnlyTouched", [](const std::string &p) { SetModifiedTime(p, 1000000000); },
+                      false},
+        AfterSaveCase{"RenamedOver",
+                      [](const std::string &p) {
+                          WriteBytes(p + ".new", ",銘柄No,銘柄\n1,9999,別物\n");
+                          std::filesystem::rename(p + ".new", p);
+                      },
+                      true},
+        AfterSaveCase{"Deleted", [](const std::string &p) { std::filesystem::remove(p); }, true}),
     [](const testing::TestParamInfo<AfterSaveCase> &info) { return info.param.Name; });
 
 // A table that was only loaded is the file's as the other program left it:

@@ -149,37 +149,36 @@ TEST_P(UnreadableSettings, AreShownAndTheHoldingsStillLoad) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, UnreadableSettings,
-    testing::Values(
-        UnreadableSettingsCase{"LockedByAnotherProgram",
-                               [](const std::string &p) -> std::shared_ptr<void> {
-                                   WriteBytes(p, "[SBI]\n銘柄No=7\n");
-                                   return std::make_shared<HeldLock>(p);
-                               },
-                               "Try again"},
-        UnreadableSettingsCase{"Directory",
-                               [](const std::string &p) -> std::shared_ptr<void> {
-                                   std::filesystem::create_directory(p);
-                                   return nullptr;
-                               },
-                               "Is a directory"},
-        UnreadableSettingsCase{"Fifo",
-                               [](const std::string &p) -> std::shared_ptr<void> {
-                                   EXPECT_EQ(::mkfifo(p.c_str(), 0644), 0);
-                                   return nullptr;
-                               },
-                               "Invalid argument"},
-        UnreadableSettingsCase{"LinkToDevZero",
-                               [](const std::string &p) -> std::shared_ptr<void> {
-                                   std::filesystem::create_symlink("/dev/zero", p);
-                                   return nullptr;
-                               },
-                               "Invalid argument"},
-        UnreadableSettingsCase{"SymbolicLinkLoop",
-                               [](const std::string &p) -> std::shared_ptr<void> {
-                                   std::filesystem::create_symlink(p, p);
-                                   return nullptr;
-                               },
-                               "Too many symbolic links encountered"}),
+    testing::Values(UnreadableSettingsCase{"LockedByAnotherProgram",
+                                           [](const std::string &p) -> std::shared_ptr<void> {
+                                               WriteBytes(p, "[SBI]\n銘柄No=7\n");
+                                               return std::make_shared<HeldLock>(p);
+                                           },
+                                           "Try again"},
+                    UnreadableSettingsCase{"Directory",
+                                           [](const std::string &p) -> std::shared_ptr<void> {
+                                               std::filesystem::create_directory(p);
+                                               return nullptr;
+                                           },
+                                           "Is a directory"},
+                    UnreadableSettingsCase{"Fifo",
+                                           [](const std::string &p) -> std::shared_ptr<void> {
+                                               EXPECT_EQ(::mkfifo(p.c_str(), 0644), 0);
+                                               return nullptr;
+                                           },
+                                           "Invalid argument"},
+                    UnreadableSettingsCase{"LinkToDevZero",
+                                           [](const std::string &p) -> std::shared_ptr<void> {
+                                               std::filesystem::create_symlink("/dev/zero", p);
+                                               return nullptr;
+                                           },
+                                           "Invalid argument"},
+                    UnreadableSettingsCase{"SymbolicLinkLoop",
+                                           [](const std::string &p) -> std::shared_ptr<void> {
+                                               std::filesystem::create_symlink(p, p);
+                                               return nullptr;
+                                           },
+                                           "Too many symbolic links encountered"}),
     [](const auto &info) { return info.param.Name; });
 
 // A disk that fails part way through the settings file (EIO), in a process
@@ -187,12 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProgramLifecycleTest, SettingsThatFailToReadStillLetTheHoldingsLoad) {
     WriteBytes(IniPath(), "[SBI]\n銘柄No=7\n");
     WriteBytes(CsvPath(), ",A\n1,1234\n");
-    const std::string command = "HARUVEST_FAULT_FILE=" + IniPath() +
-                                " HARUVEST_FAULT_READ=eio-after:3 " HARUVEST_PRELOAD "=" HARUVEST_READ_FAULT_SHIM
-                                " ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 " HARUVEST_START_UP_PROBE
-                                " " + dir_.Directory();
+    const std::string command =
+        "HARUVEST_FAULT_FILE=" + IniPath() +
+        " HARUVEST_FAULT_READ=eio-after:3 " HARUVEST_PRELOAD "=" HARUVEST_READ_FAULT_SHIM
+        " ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 " HARUVEST_START_UP_PROBE " " +
+        dir_.Directory();
     EXPECT_EQ(OutputOf(command), "EFOpenError: Unable to open file \"" + IniPath() +
-                        "\": I/O error; rows 2; code 1234; CodeCol 4\n");
+                                     "\": I/O error; rows 2; code 1234; CodeCol 4\n");
 }
 
 TEST_F(ProgramLifecycleTest, FailedCloseKeepsTheSettingsForAnotherAttempt) {
@@ -293,7 +293,10 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, CloseOnReadOnlyFileSystem,
     testing::Values(ReadOnlyCloseCase{"AsTheCloseWritesThem", DefaultSettingsText, true},
                     ReadOnlyCloseCase{"WithAKeyMissing", "[SBI]\n銘柄No=4\n", false},
-                    ReadOnlyCloseCase{"WithBlanksAroundEquals", "[SBI]\n銘柄No = 4\n銘柄=5\n保有株数=8\n取得単価=10\n予想1株配当=35\n", false}),
+                    ReadOnlyCloseCase{
+                        "WithBlanksAroundEquals",
+                        "[SBI]\n銘柄No = 4\n銘柄=5\n保有株数=8\n取得単価=10\n予想1株配当=35\n",
+                        false}),
     [](const testing::TestParamInfo<ReadOnlyCloseCase> &info) { return info.param.Name; });
 
 TEST(ProgramDirectoryTest, IsTheResolvedDirectoryOfThisExecutable) {

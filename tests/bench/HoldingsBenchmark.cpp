@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "calc/DividendCalculation.h"
-#include "import/BrokerImport.h"
 #include "files/HoldingsFile.h"
 #include "files/LineFile.h"
 #include "files/SaveTextDigest.h"
+#include "import/BrokerImport.h"
 #include "table/HeaderCaptions.h"
 #include "table/RowDeletion.h"
 #include "table/RowInsertion.h"

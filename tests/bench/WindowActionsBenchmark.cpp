@@ -15,9 +15,9 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -160,7 +160,8 @@ double WriteWithFsync(const std::string &self, const std::string &from, const st
     if (::pipe(result) != 0)
         std::abort();
     const std::string fd = std::to_string(result[1]);
-    const char *const args[] = {self.c_str(), "floor", from.c_str(), to.c_str(), fd.c_str(), nullptr};
+    const char *const args[] = {self.c_str(), "floor",    from.c_str(),
+                                to.c_str(),   fd.c_str(), nullptr};
     pid_t child;
     if (::posix_spawn(&child, self.c_str(), nullptr, nullptr, const_cast<char *const *>(args),
                       environ) != 0)
@@ -202,7 +203,8 @@ int Run(const std::string &self, const std::string &dir, const std::string &brok
     // The floor first, so that the page cache holds neither file's old blocks.
     WriteWithFsync(self, dir + "/Dorvanta.csv", dir + "/floor.csv");
     Time("save", [&] { gtk_button_clicked(GTK_BUTTON(form.SaveBtn.get())); });
-    std::printf("save_floor %.2f\n", WriteWithFsync(self, dir + "/Dorvanta.csv", dir + "/floor.csv"));
+    std::printf("save_floor %.2f\n",
+                WriteWithFsync(self, dir + "/Dorvanta.csv", dir + "/floor.csv"));
     const int first = rows / 2 > 0 ? rows / 2 : 1;
     const int last = first + 999 < rows ? first + 999 : rows - 1;
     const auto selectRows = [&] {

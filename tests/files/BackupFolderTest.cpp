@@ -12,8 +12,8 @@
 
 #include "ScratchFileSystem.h"
 #include "TempDir.h"
-#include "files/FileReplacement.h"
 #include "files/FileErrors.h"
+#include "files/FileReplacement.h"
 #include "files/HoldingsFile.h"
 
 namespace {
@@ -27,7 +27,9 @@ ino_t InodeOf(const std::string &path) {
 // 2026-12-15 20:44:00 local time, then one second later at every call the
 // test asks for.
 std::time_t clockTime = 0;
-std::time_t TestClock() { return clockTime; }
+std::time_t TestClock() {
+    return clockTime;
+}
 std::time_t At(int hour, int minute, int second) {
     struct tm local {};
     local.tm_year = 2026 - 1900;
@@ -42,10 +44,18 @@ std::time_t At(int hour, int minute, int second) {
 
 class BackupFolderTest : public testing::Test {
   protected:
-    BackupFolderTest() { backups.SetClock(TestClock); clockTime = At(20, 44, 0); }
+    BackupFolderTest() {
+        backups.SetClock(TestClock);
+        clockTime = At(20, 44, 0);
+    }
 
-    void Save(const std::string &bytes) { WriteFileBytes(path, [&](const TextSink &sink) { sink(bytes); }, &backups); }
-    std::string Kept(const std::string &name) const { return ReadBytes(dir.File("backup/" + name)); }
+    void Save(const std::string &bytes) {
+        WriteFileBytes(
+            path, [&](const TextSink &sink) { sink(bytes); }, &backups);
+    }
+    std::string Kept(const std::string &name) const {
+        return ReadBytes(dir.File("backup/" + name));
+    }
 
     TempDir dir;
     std::string path = dir.File("Dorvanta.csv");
@@ -59,7 +69,8 @@ TEST_F(BackupFolderTest, ASaveKeepsTheOldFileItselfUnderTheTimeOfTheSave) {
     EXPECT_EQ(ReadBytes(path), "new\n");
     ASSERT_EQ(backups.Versions(), std::vector<std::string>{"Dorvanta-20261215-204400.csv"});
     EXPECT_EQ(Kept("Dorvanta-20261215-204400.csv"), "old\n");
-    EXPECT_EQ(InodeOf(dir.File("backup/Dorvanta-20261215-204400.csv")), old) << "copied, not linked";
+    EXPECT_EQ(InodeOf(dir.File("backup/Dorvanta-20261215-204400.csv")), old)
+        << "copied, not linked";
 }
 
 TEST_F(BackupFolderTest, NoFileNoBackup) {
@@ -117,7 +128,8 @@ TEST_F(BackupFolderTest, ALinkInTheBackupFolderDoesNotForceAWriteInPlace) {
     ASSERT_EQ(::link(path.c_str(), dir.File("backup/Dorvanta-20261215-100000.csv").c_str()), 0);
     Save("new\n");
     EXPECT_EQ(Kept("Dorvanta-20261215-100000.csv"), "old\n");
-    EXPECT_EQ(FileNamesIn(dir.File("backup")), std::vector<std::string>{"Dorvanta-20261215-100000.csv"})
+    EXPECT_EQ(FileNamesIn(dir.File("backup")),
+              std::vector<std::string>{"Dorvanta-20261215-100000.csv"})
         << "the old file was kept twice";
 }
 
@@ -183,7 +195,8 @@ class HandMadeFiles : public BackupFolderTest, public testing::WithParamInterfac
 TEST_P(HandMadeFiles, AreNeitherRemovedNorCounted) {
     const bool linkedElsewhere = GetParam();
     const std::string elsewhere = dir.File("elsewhere");
-    ASSERT_TRUE(std::filesystem::create_directory(linkedElsewhere ? elsewhere : dir.File("backup")));
+    ASSERT_TRUE(
+        std::filesystem::create_directory(linkedElsewhere ? elsewhere : dir.File("backup")));
     if (linkedElsewhere)
         std::filesystem::create_directory_symlink(elsewhere, dir.File("backup"));
     const std::string folder = linkedElsewhere ? elsewhere : dir.File("backup");
@@ -319,8 +332,9 @@ TEST(AppendOnlyFolderTest, NoSaveChangesAVersion) {
     std::map<std::string, std::string> seen;
     for (int i = 1; i <= 3; ++i) {
         try {
-            WriteFileBytes(path, [&](const TextSink &sink) { sink("save " + std::to_string(i) + "\n"); },
-                           &backups);
+            WriteFileBytes(
+                path, [&](const TextSink &sink) { sink("save " + std::to_string(i) + "\n"); },
+                &backups);
         } catch (const std::exception &) {
         }
         for (const auto &entry : std::filesystem::directory_iterator(program + "/backup")) {

@@ -131,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(NewFileOrInPlace, FullDiskTest, testing::Bool(),
 // nothing to do with how the user keeps the file: the save fails, untouched.
 TEST(NoFreeInodeTest, SaveFailsWithoutTouchingTheFile) {
     std::string whyNot;
-    const auto fs = ScratchFileSystem::Mount(ScratchFileSystem::Kind::Tmpfs, 1 << 20, whyNot, "nr_inodes=16");
+    const auto fs =
+        ScratchFileSystem::Mount(ScratchFileSystem::Kind::Tmpfs, 1 << 20, whyNot, "nr_inodes=16");
     if (!fs)
         GTEST_SKIP() << whyNot;
     const std::string path = fs->File("Dorvanta.csv");
@@ -249,7 +250,10 @@ TEST_P(StickFileSystemTest, KeepsTheReplacedFileInTheBackupFolder) {
     const std::string path = fs->File("Dorvanta.csv");
     WriteBytes(path, "old\n");
     BackupFolder backups(fs->File("backup"), "Dorvanta", ".csv");
-    EXPECT_EQ(OutcomeOf([&] { WriteFileBytes(path, [](const TextSink &sink) { sink("new\n"); }, &backups); }),
+    EXPECT_EQ(OutcomeOf([&] {
+                  WriteFileBytes(
+                      path, [](const TextSink &sink) { sink("new\n"); }, &backups);
+              }),
               "done");
     EXPECT_EQ(ReadBytes(path), "new\n");
     const std::vector<std::string> versions = backups.Versions();

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "RowTextOfTable.h"
 #include "Outcome.h"
+#include "RowTextOfTable.h"
 #include "TableRows.h"
 #include "TempDir.h"
 #include "files/LineData.h"
@@ -120,7 +120,8 @@ TEST_F(HoldingsFileTest, LoadGivesWhatReplacingEachLineGives) {
         const std::size_t lines = ForEachLine(bytes, [](std::string_view) {});
         expected.SetRowCount(static_cast<int>(lines));
         int row = 0;
-        ForEachLine(bytes, [&](std::string_view line) { ReplaceRowFromText(expected, row++, line); });
+        ForEachLine(bytes,
+                    [&](std::string_view line) { ReplaceRowFromText(expected, row++, line); });
         WriteBytes(path, bytes);
         LoadGridFromCsv(grid, path);
         ASSERT_EQ(RowsOf(grid), RowsOf(expected)) << testing::PrintToString(bytes);
@@ -139,8 +140,18 @@ std::string SaveTextOf(const HoldingsTable &table) {
 // not write there; the load's answer must be exactly whether a save writes
 // the file's bytes again.
 TEST_F(HoldingsFileTest, LoadTellsWhetherASaveWritesTheFileAgain) {
-    static const std::string fieldTexts[] = {"",  "1",   "見本 商事", "2,500", "say \"hi\"", " ",
-                                             "a", "\t", "x\"",       "\xEF\xBB\xBF" "a", "\xFF\xFE"};
+    static const std::string fieldTexts[] = {"",
+                                             "1",
+                                             "見本 商事",
+                                             "2,500",
+                                             "say \"hi\"",
+                                             " ",
+                                             "a",
+                                             "\t",
+                                             "x\"",
+                                             "\xEF\xBB\xBF"
+                                             "a",
+                                             "\xFF\xFE"};
     static const char spoilers[] = {' ', ',', '"', '\r', '\n', 'z'};
     std::mt19937 random(20270101);
     int savedForms = 0;
@@ -156,7 +167,8 @@ TEST_F(HoldingsFileTest, LoadTellsWhetherASaveWritesTheFileAgain) {
         }
         switch (random() % 4) {
         case 0:
-            bytes.insert(random() % (bytes.size() + 1), 1, spoilers[random() % std::size(spoilers)]);
+            bytes.insert(random() % (bytes.size() + 1), 1,
+                         spoilers[random() % std::size(spoilers)]);
             break;
         case 1:
             bytes.erase(random() % bytes.size(), 1);

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "CaseName.h"
-#include "CommandOutput.h"
 #include "ChildProcess.h"
+#include "CommandOutput.h"
 #include "Outcome.h"
 #include "TempDir.h"
 #include "files/FileDescriptor.h"

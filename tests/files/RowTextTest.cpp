@@ -145,7 +145,8 @@ TEST(SplitRowTextInPlaceTest, CutsWhatTheCopyingSplitCuts) {
 // Whether a line is its own fields joined again is what lets a load skip
 // working out the save text; it must agree with joining them, for every line.
 TEST(SplitRowTextInPlaceTest, TellsWhetherJoiningGivesTheTextBack) {
-    static const char alphabet[] = {'a', ',', ',', ',', '"', '"', ' ', '\0', '\xEF', '\xBB', '\xBF', '\xFF', '\xFE'};
+    static const char alphabet[] = {'a',  ',',    ',',    ',',    '"',    '"',   ' ',
+                                    '\0', '\xEF', '\xBB', '\xBF', '\xFF', '\xFE'};
     std::mt19937 random(20270101);
     int joined = 0;
     for (int round = 0; round < 300000; ++round) {

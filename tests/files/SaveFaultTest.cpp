@@ -112,7 +112,8 @@ TEST_P(SaveFaultTest, FileHoldsTheOldBytesOrTheNew) {
         } else {
             EXPECT_EQ(outcome, "EWriteError: Stream write error\n");
             EXPECT_EQ(Holding(ReadBytes(path), before, after), "the old bytes");
-            EXPECT_EQ(VersionFilesIn(backup), std::vector<std::string>{}) << "a failed save kept a version";
+            EXPECT_EQ(VersionFilesIn(backup), std::vector<std::string>{})
+                << "a failed save kept a version";
         }
         if (c.HardLinked) {
             EXPECT_TRUE(ReadBytes(link) == ReadBytes(path)) << "the other link differs";
@@ -164,11 +165,14 @@ TEST_F(SaveUnderShim, AWriteInPlaceBeginsOnlyOnceItsCopyIsOnDisk) {
     EXPECT_NE(std::find(before.rbegin(), named, "fsync " + backup), named)
         << "the folder was not synced after the version was named";
     EXPECT_NE(std::find_if(named, before.rend(),
-                           [&](const std::string &call) { return call.starts_with("fsync " + backup + "/"); }),
+                           [&](const std::string &call) {
+                               return call.starts_with("fsync " + backup + "/");
+                           }),
               before.rend())
         << "the copy was not synced before it was named";
     ASSERT_EQ(VersionFilesIn(backup).size(), 1u);
-    EXPECT_EQ(ReadBytes(backup + "/" + VersionFilesIn(backup)[0]), Rows(50, "1234,見本,100,2500,60,,,"));
+    EXPECT_EQ(ReadBytes(backup + "/" + VersionFilesIn(backup)[0]),
+              Rows(50, "1234,見本,100,2500,60,,,"));
 }
 
 } // namespace

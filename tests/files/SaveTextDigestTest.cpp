@@ -77,8 +77,8 @@ TEST_F(SaveTextDigestTest, LargeTextsArriveWholeByEitherWayOfWriting) {
 // joined by the rules for one row, whatever the cells hold and however long
 // they are.
 TEST_F(SaveTextDigestTest, SaveTextIsEveryRowJoinedByItself) {
-    static const char alphabet[] = {'1', 'x', ',', '"', ' ', '\t', '\0', '\x7F', '\xEF', '\xBB',
-                                    '\xBF', '\xFF', '\xFE', '\xE6'};
+    static const char alphabet[] = {'1',    'x',    ',',    '"',    ' ',    '\t',   '\0',
+                                    '\x7F', '\xEF', '\xBB', '\xBF', '\xFF', '\xFE', '\xE6'};
     std::mt19937 random(20270101);
     for (int round = 0; round < 300; ++round) {
         HoldingsTable table;
@@ -88,7 +88,8 @@ TEST_F(SaveTextDigestTest, SaveTextIsEveryRowJoinedByItself) {
                 // Now and then a cell too long for a row to go into one piece.
                 std::string text(random() % 400 == 0 ? 70000 + random() % 3 : random() % 12, 'a');
                 for (char &c : text)
-                    c = random() % 4 ? alphabet[random() % 3] : alphabet[random() % sizeof alphabet];
+                    c = random() % 4 ? alphabet[random() % 3]
+                                     : alphabet[random() % sizeof alphabet];
                 table.SetCell(col, row, text);
             }
         }

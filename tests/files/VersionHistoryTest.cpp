@@ -51,13 +51,15 @@ std::vector<std::string> DaysFrom(int first, int count, int step = 1) {
 
 class VersionHistoryTest : public testing::TestWithParam<HistoryCase> {};
 
-TEST_P(VersionHistoryTest, KeepsTheNewestSavesThenTheLastOfEachDayThenOfEachMonthAndTheFirstOfEachDayKept) {
+TEST_P(VersionHistoryTest,
+       KeepsTheNewestSavesThenTheLastOfEachDayThenOfEachMonthAndTheFirstOfEachDayKept) {
     const HistoryCase &c = GetParam();
     std::vector<KeptVersion> versions;
     // Listed newest first, as a list rewritten by hand might be: the order
     // comes from the sequence numbers alone.
     for (int sequence = static_cast<int>(c.Days.size()); sequence >= 1; --sequence)
-        versions.push_back({static_cast<std::uint64_t>(sequence), c.Days[sequence - 1], 1, 1, 1, {}, "v"});
+        versions.push_back(
+            {static_cast<std::uint64_t>(sequence), c.Days[sequence - 1], 1, 1, 1, {}, "v"});
     const std::vector<bool> kept = VersionsKept(versions);
     ASSERT_EQ(kept.size(), versions.size());
     for (std::size_t i = 0; i < versions.size(); ++i)
@@ -107,13 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VersionListTest, ReadsBackWhatItWroteAndSkipsWhatIsNotAVersion) {
     const std::vector<KeptVersion> versions = {
-        {7, "20261215", 2049, 131075, 4096, TextFingerprintValue{0x0123456789abcdef, 42}, "Dorvanta-20261215-204400.csv"},
+        {7, "20261215", 2049, 131075, 4096, TextFingerprintValue{0x0123456789abcdef, 42},
+         "Dorvanta-20261215-204400.csv"},
         {8, "20261216", 2049, 9, 0, std::nullopt, "Dorvanta-20261216-010203-2.csv"},
     };
-    const std::string text = VersionListText(versions) +
-                             "9 20261216 1 2 3 - ../escape.csv\n"
-                             "garbage\n"
-                             "10 2026121 1 2 3 - short-day.csv\n";
+    const std::string text = VersionListText(versions) + "9 20261216 1 2 3 - ../escape.csv\n"
+                                                         "garbage\n"
+                                                         "10 2026121 1 2 3 - short-day.csv\n";
     const std::vector<KeptVersion> read = ParseVersionList(text);
     ASSERT_EQ(read.size(), 2u);
     for (std::size_t i = 0; i < read.size(); ++i) {

@@ -8,14 +8,14 @@
 
 #include "TableRows.h"
 #include "TempDir.h"
-#include "numbers/NumberText.h"
-#include "import/BrokerImport.h"
 #include "files/LineData.h"
 #include "files/RowText.h"
+#include "import/BrokerImport.h"
 #include "import/StringListError.h"
-#include "text/Utf8.h"
+#include "numbers/NumberText.h"
 #include "table/GridException.h"
 #include "table/HeaderCaptions.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -60,8 +60,9 @@ HoldingsTable TableBefore() {
     grid.SetCell(0, 0, "corner");
     grid.SetRowCount(5);
     for (int row = 1; row < grid.RowCount(); ++row)
-        SetRow(grid, row,
-               {std::to_string(row), "1234", "見本 商事", "100", "2500", "60", "6000", "2.4", "25"});
+        SetRow(
+            grid, row,
+            {std::to_string(row), "1234", "見本 商事", "100", "2500", "60", "6000", "2.4", "25"});
     grid.MoveTo(3, 2, false);
     return grid;
 }

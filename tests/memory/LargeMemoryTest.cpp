@@ -11,8 +11,14 @@ namespace {
 // A block keeps its bytes whichever way it changes between malloc and
 // mapped memory.
 TEST(LargeBytesTest, ResizingKeepsTheBytesAcrossTheLargeSize) {
-    const std::size_t sizes[] = {16, LargeBlockSize - 1, LargeBlockSize, 3 * LargeBlockSize,
-                                 LargeBlockSize + 7, 100, 5 * LargeBlockSize, 8};
+    const std::size_t sizes[] = {16,
+                                 LargeBlockSize - 1,
+                                 LargeBlockSize,
+                                 3 * LargeBlockSize,
+                                 LargeBlockSize + 7,
+                                 100,
+                                 5 * LargeBlockSize,
+                                 8};
     LargeBytes block(8);
     std::size_t kept = 8;
     for (std::size_t i = 0; i < kept; ++i)
@@ -53,7 +59,8 @@ bool IsMapped(const char *address) {
 // A block of any size goes back whole: nothing of the mapping that placed it
 // on a huge-page boundary stays behind after it.
 TEST(LargeBytesTest, FreeingLeavesNoMappingBehind) {
-    for (const std::size_t size : {LargeBlockSize + 1, LargeBlockSize + 4099, 3 * LargeBlockSize - 5}) {
+    for (const std::size_t size :
+         {LargeBlockSize + 1, LargeBlockSize + 4099, 3 * LargeBlockSize - 5}) {
         const char *start;
         {
             const LargeBytes block(size);

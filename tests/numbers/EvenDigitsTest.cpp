@@ -56,8 +56,6 @@ class Doubles : RandomCases {
                    static_cast<double>(Uniform(1000000, 1000000000000)) * 100;
         }
     }
-
-
 };
 
 std::string Describe(double x, int k) {

@@ -50,8 +50,6 @@ class Magnitudes : RandomCases {
                    1e13;
         }
     }
-
-
 };
 
 std::string Describe(double x, int decimals) {

@@ -60,7 +60,6 @@ class RandomDoubles : RandomCases {
 
   private:
     static double Finite(double x) { return std::isfinite(x) ? x : 1.5; }
-
 };
 
 std::string Describe(double x) {
@@ -176,7 +175,6 @@ class RandomDecimalTexts : RandomCases {
     }
 
   private:
-
     void NextDecimal(std::string &text, mpq_class &exact) {
         const std::string integerDigits = Digits(Uniform(0, 35));
         const std::string fractionDigits = Digits(Uniform(0, 35));
@@ -300,7 +298,6 @@ class RandomDecimalTexts : RandomCases {
         text = digits.get_str() + "e" + std::to_string(-places);
         return true;
     }
-
 };
 
 TEST(NumberTextReferenceTest, ParseNumberGivesTheNearestExtendedValue) {

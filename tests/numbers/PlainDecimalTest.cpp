@@ -60,7 +60,6 @@ class Texts : RandomCases {
                                              "\x1f "};
         return Blanks[Uniform(0, std::size(Blanks) - 1)];
     }
-
 };
 
 TEST(PlainDecimalTest, GivesTheValueOfTheWholeRule) {

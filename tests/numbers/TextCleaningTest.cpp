@@ -1,5 +1,5 @@
-#include "numbers/NumberText.h"
 #include "numbers/TextCleaning.h"
+#include "numbers/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ TEST(CommaFreeTextTest, StripsShortAndLongTexts) {
 TEST(TrimmedViewTest, DropsBytesUpToSpaceAtBothEndsOnly) {
     EXPECT_EQ(TrimmedView(std::string("\0\t a b\r \x01", 9)), "a b");
     EXPECT_EQ(TrimmedView("\x7F"
-                         "a\xA0"),
+                          "a\xA0"),
               "\x7F"
               "a\xA0");
 }

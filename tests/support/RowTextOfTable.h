@@ -20,6 +20,7 @@ inline void ReplaceRowFromText(HoldingsTable &grid, int row, std::string_view te
     grid.ClearRow(row);
     FieldList fields;
     SplitRowText(text, false, fields);
-    for (std::size_t col = 0; col < fields.size() && col < static_cast<std::size_t>(ColCount); ++col)
+    for (std::size_t col = 0; col < fields.size() && col < static_cast<std::size_t>(ColCount);
+         ++col)
         grid.SetCell(static_cast<int>(col), row, fields[col]);
 }

@@ -80,7 +80,8 @@ class ScratchFileSystem {
     // Makes empty files until the file system has no inode left.
     void FillInodes() const {
         for (int i = 0;; ++i) {
-            const int fd = ::open(File("inode" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT, 0644);
+            const int fd =
+                ::open(File("inode" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT, 0644);
             if (fd < 0)
                 return;
             ::close(fd);
@@ -108,7 +109,8 @@ class ScratchFileSystem {
             const char *Mount;
             bool NeedsBlockDevice;
         };
-        const Tools tools = kind == Kind::Ext2    ? Tools{"mkfs.ext2 -q -F", "mount -t ext2 -o loop", false}
+        const Tools tools = kind == Kind::Ext2
+                                ? Tools{"mkfs.ext2 -q -F", "mount -t ext2 -o loop", false}
                             : kind == Kind::Fat   ? Tools{"mkfs.vfat", "fusefat -o rw+", false}
                             : kind == Kind::Exfat ? Tools{"mkfs.exfat", "mount.exfat-fuse", true}
                                                   : Tools{"mkntfs -F -Q", "ntfs-3g", false};

@@ -61,7 +61,8 @@ bool Strikes(const char *call, const std::string &path) {
     if (faulty == nullptr || std::strcmp(faulty, call) != 0)
         return false;
     static long calls = 0;
-    if (++calls != std::atol(std::getenv("HARUVEST_FAULT_AT") ? std::getenv("HARUVEST_FAULT_AT") : "0"))
+    if (++calls !=
+        std::atol(std::getenv("HARUVEST_FAULT_AT") ? std::getenv("HARUVEST_FAULT_AT") : "0"))
         return false;
     if (const char *struck = std::getenv("HARUVEST_FAULT_STRUCK"))
         ::close(::open(struck, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
@@ -103,7 +104,9 @@ int ftruncate64(int fd, off_t length) {
     return Strikes("ftruncate", PathOf(fd)) ? -1 : real(fd, length);
 }
 
-int ftruncate(int fd, off_t length) { return ftruncate64(fd, length); }
+int ftruncate(int fd, off_t length) {
+    return ftruncate64(fd, length);
+}
 
 int fallocate64(int fd, int mode, off_t offset, off_t length) {
     static const auto real = Real<int (*)(int, int, off_t, off_t)>("fallocate64");

@@ -9,14 +9,15 @@ namespace {
 
 // Each form's smallest and largest code point, and those beside the surrogates.
 TEST(Utf8Test, EveryFormsBoundsEncodeAndDecodeBack) {
-    for (const char32_t codePoint :
-         {0x0u, 0x7Fu, 0x80u, 0x7FFu, 0x800u, 0xD7FFu, 0xE000u, 0xFFFDu, 0xFFFFu, 0x10000u, 0x10FFFFu}) {
+    for (const char32_t codePoint : {0x0u, 0x7Fu, 0x80u, 0x7FFu, 0x800u, 0xD7FFu, 0xE000u, 0xFFFDu,
+                                     0xFFFFu, 0x10000u, 0x10FFFFu}) {
         std::string bytes;
         AppendUtf8(bytes, codePoint);
         const std::size_t length = Utf8SequenceLength(bytes, 0);
         const auto shown = static_cast<unsigned>(codePoint);
         EXPECT_EQ(length, bytes.size()) << std::hex << shown;
-        EXPECT_EQ(static_cast<unsigned>(Utf8CodePoint(bytes, 0, length)), shown) << std::hex << shown;
+        EXPECT_EQ(static_cast<unsigned>(Utf8CodePoint(bytes, 0, length)), shown)
+            << std::hex << shown;
     }
 }
 
@@ -41,8 +42,9 @@ const IllFormedCase IllFormedCases[] = {
     {"AboveTheLastCodePoint", "\xF4\x90\x80\x80", 0},
     {"LeadOfNoForm", "\xF8\x88\x80\x80\x80", 0},
     {"CutShort", "\xE3\x81", 0},
-    {"ContinuationMissing", "\xE3\x81"
-                            "a",
+    {"ContinuationMissing",
+     "\xE3\x81"
+     "a",
      0},
     {"FirstSurrogate", "\xED\xA0\x80", 3},
     {"LastSurrogate", "\xED\xBF\xBF", 3},

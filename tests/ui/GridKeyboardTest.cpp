@@ -42,8 +42,8 @@ TEST(GridKeyboardTest, KeysOnTheGridLeftByTheInputMethod) {
 }
 
 TEST(GridKeyboardTest, TheInputMethodHearsAGridKeyFirstAndNeverAnEditorsKey) {
-    for (unsigned keyval : {unsigned(GDK_Return), unsigned(GDK_Delete), unsigned(GDK_Down),
-                            unsigned(GDK_a)}) {
+    for (unsigned keyval :
+         {unsigned(GDK_Return), unsigned(GDK_Delete), unsigned(GDK_Down), unsigned(GDK_a)}) {
         SCOPED_TRACE(keyval);
         EXPECT_EQ(GridKeyboard::GridPress({keyval}, false, Rows, [] { return true; }),
                   KeyIntent{.Handled = true});
@@ -64,7 +64,10 @@ TEST(GridKeyboardTest, KeysInTheEditor) {
     const KeyCase cases[] = {
         {"Escape", GDK_Escape, false, {.CancelEditor = true, .Redraw = true, .Handled = true}},
         {"Enter", GDK_KP_Enter, false, {.CloseEditor = true, .Handled = true}},
-        {"Up", GDK_Up, false, {.CloseEditor = true, .MoveToRow = 4, .Redraw = true, .Handled = true}},
+        {"Up",
+         GDK_Up,
+         false,
+         {.CloseEditor = true, .MoveToRow = 4, .Redraw = true, .Handled = true}},
         {"ShiftPageDown",
          GDK_Page_Down,
          true,

@@ -243,8 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [](TGtkDialogs &d, const std::string &t) { d.ConfirmDefaultNo(t); }, false},
         LongTextCase{"AskToSaveChanges",
                      [](TGtkDialogs &d, const std::string &t) { d.AskToSaveChanges(t); }, false},
-        LongTextCase{"Exception",
-                     [](TGtkDialogs &d, const std::string &t) { d.ShowException(t); }, false}),
+        LongTextCase{"Exception", [](TGtkDialogs &d, const std::string &t) { d.ShowException(t); },
+                     false}),
     ByCaseName);
 
 TEST_F(GtkDialogsTest, ExceptionDialogOffersAbortAndOk) {

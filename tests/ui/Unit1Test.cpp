@@ -14,8 +14,8 @@
 #include "FakeDialogs.h"
 #include "HeldLock.h"
 #include "SyntheticEvents.h"
-#include "TempDir.h"
 #include "TableRows.h"
+#include "TempDir.h"
 #include "ui/gtk/GFree.h"
 #include "ui/gtk/Signal.h"
 
@@ -175,7 +175,7 @@ TEST_F(Unit1Test, StartsWithCaptionsWhenThereIsNoHoldingsFile) {
 
 TEST_F(Unit1Test, LoadsTheHoldingsFileAndFitsTheColumns) {
     WriteBytes(Directory / "Dorvanta.csv",
-              ",銘柄No,銘柄\n1,1234,とても長い銘柄の名前がここにある株式会社\n");
+               ",銘柄No,銘柄\n1,1234,とても長い銘柄の名前がここにある株式会社\n");
     TForm1 &form = Create();
     EXPECT_TRUE(Dialogs.Exceptions.empty());
     EXPECT_EQ(form.Table().RowCount(), 2);
@@ -345,8 +345,8 @@ TEST_F(Unit1Test, ImportCancelledOnlyFitsTheColumns) {
 TEST_F(Unit1Test, ImportReadsTheChosenFileThroughItsLinks) {
     fs::create_directory(Directory / "exports");
     WriteBytes(Directory / "exports" / "holdings.csv",
-              "header\n" + BrokerLine("7203", "トヨタ自動車", "100", "\"2,500\"", "60") +
-                  BrokerLine("9432", "NTT", "1000", "150", "5.2"));
+               "header\n" + BrokerLine("7203", "トヨタ自動車", "100", "\"2,500\"", "60") +
+                   BrokerLine("9432", "NTT", "1000", "150", "5.2"));
     fs::create_symlink(Directory / "exports" / "holdings.csv", Directory / "link.csv");
     TForm1 &form = Create();
     Dialogs.ChosenFile = (Directory / "link.csv").string();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ui/grid/GridAtkTypes.h"
 #include "text/DisplayText.h"
+#include "ui/grid/GridAtkTypes.h"
 #include "ui/gtk/Signal.h"
 
 namespace {

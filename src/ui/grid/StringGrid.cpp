@@ -21,8 +21,7 @@ KeyPress KeyPressOf(const GdkEventKey *event) {
 } // namespace
 
 TStringGrid::TStringGrid(HoldingsTable &table)
-    : table_(table), measure_(canvas_.Widget()),
-      scrolling_(geometry_),
+    : table_(table), measure_(canvas_.Widget()), scrolling_(geometry_),
       painter_(canvas_.Widget(), table, geometry_), editor_(table, failures_),
       accessible_(canvas_.Widget(), table, geometry_, editor_), pointer_(geometry_) {
     GtkWidget *canvas = canvas_.Widget();
