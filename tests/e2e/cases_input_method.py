@@ -53,12 +53,7 @@ class InputMethod:
             for top, dirs, files in os.walk(program.root):
                 for name in [top] + [os.path.join(top, f) for f in files]:
                     os.chown(name, NOBODY, NOBODY)
-            authority = os.environ.get("XAUTHORITY")
-            if authority:
-                copy = os.path.join(program.root, "Xauthority")
-                shutil.copyfile(authority, copy)
-                os.chmod(copy, 0o644)
-                program.env["XAUTHORITY"] = copy
+            program.share_x_authority()
         env = program.env
         # The toolkit finds the ibus module through a module list of the case's
         # own, whether or not the system's list names it.

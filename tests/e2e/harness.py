@@ -223,6 +223,11 @@ class Program:
         os.chmod(self.dir, 0o555)
         for top, dirs, files in os.walk(self.home):
             os.chown(top, NOBODY, NOBODY)
+        self.share_x_authority()
+
+    def share_x_authority(self):
+        """A copy of the X authority that another user may read, for a
+        program started as that user."""
         authority = os.environ.get("XAUTHORITY")
         if authority:
             copy = os.path.join(self.root, "Xauthority")
