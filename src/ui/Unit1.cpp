@@ -179,10 +179,36 @@ bool TForm1::OnDeleteEvent(GdkEvent *) {
 }
 
 void TForm1::FormCreate() {
+    // Fonts made for screens draw digits alike, and knowing it takes thousands
+    // of texts laid out: the loaded table is fitted as if the font did, the
+    // check waits until the window is shown, and a font that draws digits
+    // apart has the columns fitted again.
     StartUp(
         settings_, document_,
         [this](std::string_view text) { return StringGrid1.MeasureText(text); }, programDirectory_,
+        [this] {
+            columnsFittedAssumingDigitsAlike_ = true;
+            return true;
+        });
+    digitsCheck_.StartIdle<&TForm1::CheckDigitsWhenIdle>(this, G_PRIORITY_LOW);
+}
+
+bool TForm1::CheckDigitsWhenIdle() {
+    if (!StringGrid1.StepDigitsCheck())
+        return true;
+    if (columnsFittedAssumingDigitsAlike_ && !StringGrid1.DigitsDrawnAlike()) {
+        FitColumns();
+        StringGrid1.TableChanged();
+    }
+    columnsFittedAssumingDigitsAlike_ = false;
+    return false;
+}
+
+void TForm1::FitColumns() {
+    AutoSizeGridColumns(
+        document_.Table(), [this](std::string_view text) { return StringGrid1.MeasureText(text); },
         [this] { return StringGrid1.DigitsDrawnAlike(); });
+    columnsFittedAssumingDigitsAlike_ = false;
 }
 
 bool TForm1::FormCloseQuery() {
@@ -237,9 +263,7 @@ void TForm1::CalcBtnClick() {
 void TForm1::ImportBtnClick() {
     if (OpenDialog1.Execute())
         ImportBrokerFile(document_.Table(), OpenDialog1.FileName, settings_.Columns());
-    AutoSizeGridColumns(
-        document_.Table(), [this](std::string_view text) { return StringGrid1.MeasureText(text); },
-        [this] { return StringGrid1.DigitsDrawnAlike(); });
+    FitColumns();
 }
 
 void TForm1::StringGrid1HeaderClick(bool IsColumn, int Index) {
