@@ -56,12 +56,9 @@ void TForm1::BuildLayout() {
     gtk_window_set_title(window, "Haruvest");
     gtk_window_set_default_size(window, ScaleToScreen(691), ScaleToScreen(582));
     gtk_window_set_position(window, GTK_WIN_POS_CENTER);
-    const auto icons = ProgramIcons(programDirectory_);
-    GList *iconList = nullptr;
-    for (auto icon = icons.rbegin(); icon != icons.rend(); ++icon)
-        iconList = g_list_prepend(iconList, icon->get());
-    gtk_window_set_icon_list(window, iconList);
-    g_list_free(iconList);
+    // Reading the icons loads the picture loaders, which the window's first
+    // paint does not need; a window manager shows the icon when it comes.
+    iconSetting_.StartIdle<&TForm1::SetIcons>(this, G_PRIORITY_LOW);
 
     gtk_widget_set_size_request(Panel1.Widget(), -1, ScaleToScreen(50));
     gtk_widget_set_size_request(Panel2.Widget(), -1, ScaleToScreen(50));
@@ -116,6 +113,16 @@ void TForm1::BuildLayout() {
     gtk_container_foreach(
         GTK_CONTAINER(window), [](GtkWidget *child, gpointer) { gtk_widget_show_all(child); },
         nullptr);
+}
+
+bool TForm1::SetIcons() {
+    const auto icons = ProgramIcons(programDirectory_);
+    GList *iconList = nullptr;
+    for (auto icon = icons.rbegin(); icon != icons.rend(); ++icon)
+        iconList = g_list_prepend(iconList, icon->get());
+    gtk_window_set_icon_list(Window(), iconList);
+    g_list_free(iconList);
+    return false;
 }
 
 void TForm1::ConnectSignals() {

@@ -54,6 +54,8 @@ class TForm1 {
 
   private:
     void BuildLayout();
+    // The window's icons; false, for the main loop's idle source.
+    bool SetIcons();
     void ConnectSignals();
     // Runs a handler as the event loop would: an open cell editor closed first
     // and any error that leaves it shown in the exception dialog.
@@ -104,6 +106,7 @@ class TForm1 {
 
   private:
     // Last, so that they are disconnected before anything they call goes.
+    MainLoopSource iconSetting_;
     MainLoopSource digitsCheck_;
     std::vector<SignalConnection> connections_;
 };
