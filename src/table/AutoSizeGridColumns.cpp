@@ -7,10 +7,6 @@
 
 namespace {
 
-// Below this many rows measuring each distinct text costs less than finding
-// out whether the display draws digits alike.
-constexpr int LargeTable = 2000;
-
 constexpr std::size_t UncachedTextBytes = 64 * 1024;
 
 // How each byte counts for a text's width: as itself, or every ASCII digit
@@ -76,11 +72,11 @@ struct KeyEqual {
 
 void AutoSizeGridColumns(HoldingsTable &table, const TextWidthMeasure &measure,
                          const DigitsAlikeTest &digitsAlike) {
-    // Measuring in the display's font is the slow part on a large table. Equal
-    // texts (share counts, prices, calculated values) are common, and where
-    // the font draws digits alike so are texts equal but for their digits
-    // (row numbers, codes, amounts): each is measured once.
-    const bool digitsAsZero = table.RowCount() > LargeTable && digitsAlike && digitsAlike();
+    // Measuring in the display's font is the slow part. Equal texts (share
+    // counts, prices, calculated values) are common, and where the font draws
+    // digits alike so are texts equal but for their digits (row numbers,
+    // codes, amounts): each is measured once.
+    const bool digitsAsZero = digitsAlike && digitsAlike();
     const ByteMap map(digitsAsZero);
     std::unordered_map<std::string, int, KeyHash, KeyEqual> widths;
     // One walk down the table for all columns, each with its own widest text

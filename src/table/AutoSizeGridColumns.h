@@ -15,7 +15,7 @@ using DigitsAlikeTest = std::function<bool()>;
 
 // Fits every column to its widest text, caption row included, never below
 // the default width, plus 10 pixels of margin. Each distinct text is measured
-// once; on a large table whose display draws digits alike, each distinct text
-// with its digits read as zeros.
+// once; where the display draws digits alike, each distinct text with its
+// digits read as zeros.
 void AutoSizeGridColumns(HoldingsTable &table, const TextWidthMeasure &measure,
                          const DigitsAlikeTest &digitsAlike = {});

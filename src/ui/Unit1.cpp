@@ -56,12 +56,9 @@ void TForm1::BuildLayout() {
     gtk_window_set_title(window, "Haruvest");
     gtk_window_set_default_size(window, ScaleToScreen(691), ScaleToScreen(582));
     gtk_window_set_position(window, GTK_WIN_POS_CENTER);
-    const auto icons = ProgramIcons(programDirectory_);
-    GList *iconList = nullptr;
-    for (auto icon = icons.rbegin(); icon != icons.rend(); ++icon)
-        iconList = g_list_prepend(iconList, icon->get());
-    gtk_window_set_icon_list(window, iconList);
-    g_list_free(iconList);
+    // Reading the icons loads the picture loaders, which the window's first
+    // paint does not need; a window manager shows the icon when it comes.
+    iconSetting_.StartIdle<&TForm1::SetIcons>(this, G_PRIORITY_LOW);
 
     gtk_widget_set_size_request(Panel1.Widget(), -1, ScaleToScreen(50));
     gtk_widget_set_size_request(Panel2.Widget(), -1, ScaleToScreen(50));
@@ -116,6 +113,16 @@ void TForm1::BuildLayout() {
     gtk_container_foreach(
         GTK_CONTAINER(window), [](GtkWidget *child, gpointer) { gtk_widget_show_all(child); },
         nullptr);
+}
+
+bool TForm1::SetIcons() {
+    const auto icons = ProgramIcons(programDirectory_);
+    GList *iconList = nullptr;
+    for (auto icon = icons.rbegin(); icon != icons.rend(); ++icon)
+        iconList = g_list_prepend(iconList, icon->get());
+    gtk_window_set_icon_list(Window(), iconList);
+    g_list_free(iconList);
+    return false;
 }
 
 void TForm1::ConnectSignals() {
@@ -179,10 +186,36 @@ bool TForm1::OnDeleteEvent(GdkEvent *) {
 }
 
 void TForm1::FormCreate() {
+    // Fonts made for screens draw digits alike, and knowing it takes thousands
+    // of texts laid out: the loaded table is fitted as if the font did, the
+    // check waits until the window is shown, and a font that draws digits
+    // apart has the columns fitted again.
     StartUp(
         settings_, document_,
         [this](std::string_view text) { return StringGrid1.MeasureText(text); }, programDirectory_,
+        [this] {
+            columnsFittedAssumingDigitsAlike_ = true;
+            return true;
+        });
+    digitsCheck_.StartIdle<&TForm1::CheckDigitsWhenIdle>(this, G_PRIORITY_LOW);
+}
+
+bool TForm1::CheckDigitsWhenIdle() {
+    if (!StringGrid1.StepDigitsCheck())
+        return true;
+    if (columnsFittedAssumingDigitsAlike_ && !StringGrid1.DigitsDrawnAlike()) {
+        FitColumns();
+        StringGrid1.TableChanged();
+    }
+    columnsFittedAssumingDigitsAlike_ = false;
+    return false;
+}
+
+void TForm1::FitColumns() {
+    AutoSizeGridColumns(
+        document_.Table(), [this](std::string_view text) { return StringGrid1.MeasureText(text); },
         [this] { return StringGrid1.DigitsDrawnAlike(); });
+    columnsFittedAssumingDigitsAlike_ = false;
 }
 
 bool TForm1::FormCloseQuery() {
@@ -237,9 +270,7 @@ void TForm1::CalcBtnClick() {
 void TForm1::ImportBtnClick() {
     if (OpenDialog1.Execute())
         ImportBrokerFile(document_.Table(), OpenDialog1.FileName, settings_.Columns());
-    AutoSizeGridColumns(
-        document_.Table(), [this](std::string_view text) { return StringGrid1.MeasureText(text); },
-        [this] { return StringGrid1.DigitsDrawnAlike(); });
+    FitColumns();
 }
 
 void TForm1::StringGrid1HeaderClick(bool IsColumn, int Index) {

@@ -14,6 +14,7 @@
 #include "ui/grid/FailureReport.h"
 #include "ui/grid/StringGrid.h"
 #include "ui/gtk/HandlerError.h"
+#include "ui/gtk/MainLoopSource.h"
 #include "ui/gtk/OwnedWidget.h"
 #include "ui/gtk/SignalConnection.h"
 
@@ -53,6 +54,8 @@ class TForm1 {
 
   private:
     void BuildLayout();
+    // The window's icons; false, for the main loop's idle source.
+    bool SetIcons();
     void ConnectSignals();
     // Runs a handler as the event loop would: an open cell editor closed first
     // and any error that leaves it shown in the exception dialog.
@@ -66,6 +69,11 @@ class TForm1 {
     void ShowFailure(const std::string &message);
     // The close button: closes only when FormCloseQuery and FormClose let it.
     bool OnDeleteEvent(GdkEvent *event);
+    // Fits the columns to their texts, in the grid's font.
+    void FitColumns();
+    // A few more cases of whether the grid's font draws digits alike, while
+    // the window has nothing else to do; false once the answer is known.
+    bool CheckDigitsWhenIdle();
     // A button's click, run as every handler is run.
     template <void (TForm1::*Handler)()> void OnClicked() {
         RunHandler([this] { (this->*Handler)(); });
@@ -81,6 +89,8 @@ class TForm1 {
     // Errors that leave a handler of a widget without a guard of its own.
     FailureReport otherFailures_;
     HandlerErrorSink handlerErrors_;
+    // Start-up fits the columns before the font's digits have been checked.
+    bool columnsFittedAssumingDigitsAlike_ = false;
 
   public:
     OwnedWidget Layout;
@@ -96,5 +106,7 @@ class TForm1 {
 
   private:
     // Last, so that they are disconnected before anything they call goes.
+    MainLoopSource iconSetting_;
+    MainLoopSource digitsCheck_;
     std::vector<SignalConnection> connections_;
 };

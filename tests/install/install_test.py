@@ -443,8 +443,12 @@ class Window:
     def icon_sizes(self):
         """The sizes of the images in _NET_WM_ICON: width, height and the
         pixels of each image, one after the other."""
-        text = self.property("-len", "100000000", "-notype", "32c", "_NET_WM_ICON")
-        check("=" in text, f"the window has no icon: {text.strip()}")
+        def icons():
+            answer = x_answer("xprop", "-id", self.id, "-len", "100000000", "-notype", "32c",
+                              "_NET_WM_ICON")
+            return answer if answer and "=" in answer else None
+        # The program sets its icons once the window shows.
+        text = wait_until("the window's icons", icons)
         numbers = [int(n) for n in text.split("=", 1)[1].split(",")]
         sizes, i = [], 0
         while i + 2 <= len(numbers):

@@ -185,6 +185,42 @@ TEST_F(Unit1Test, LoadsTheHoldingsFileAndFitsTheColumns) {
     EXPECT_EQ(form.Table().ColWidths(8), 64 + 10);
 }
 
+// The settings' font for the widgets made while this is in scope.
+class WidgetFont {
+  public:
+    explicit WidgetFont(const char *name) {
+        g_object_get(gtk_settings_get_default(), "gtk-font-name", &previous_, nullptr);
+        g_object_set(gtk_settings_get_default(), "gtk-font-name", name, nullptr);
+    }
+    ~WidgetFont() {
+        g_object_set(gtk_settings_get_default(), "gtk-font-name", previous_, nullptr);
+        g_free(previous_);
+    }
+
+  private:
+    gchar *previous_ = nullptr;
+};
+
+TEST_F(Unit1Test, AFontThatDrawsDigitsApartHasTheColumnsFittedToEachTextOnceShown) {
+    // This font draws the one narrower than the other digits, so the zeros
+    // below are wider than the ones above them.
+    const WidgetFont font("Noto Serif CJK JP 10");
+    const std::string ones(40, '1');
+    const std::string zeros(40, '0');
+    WriteBytes(Directory / "Dorvanta.csv", ",銘柄No\n1," + ones + "\n2," + zeros + "\n");
+    TForm1 &form = Create();
+    Show(form);
+    const int fitted = form.StringGrid1.MeasureText(zeros) + 10;
+    EXPECT_TRUE(WaitUntil([&] { return form.Table().ColWidths(1) == fitted; }))
+        << form.Table().ColWidths(1) << " instead of " << fitted;
+    ASSERT_FALSE(form.StringGrid1.DigitsDrawnAlike());
+    ASSERT_LT(form.StringGrid1.MeasureText(ones), form.StringGrid1.MeasureText(zeros));
+    // Fitted once: a longer text typed afterwards leaves the width alone.
+    form.Table().SetCell(1, 2, std::string(60, '0'));
+    ProcessEvents();
+    EXPECT_EQ(form.Table().ColWidths(1), fitted);
+}
+
 TEST_F(Unit1Test, AnErrorDuringCreationIsShownAndTheWindowStillOpens) {
     WriteBytes(Directory / "Dorvanta.csv", "");
     TForm1 &form = Create();

@@ -6,13 +6,17 @@
 #include "ui/gtk/Signal.h"
 
 CellEditor::CellEditor(HoldingsTable &table, FailureReport &failures)
-    : table_(table), failures_(failures), entry_(gtk_entry_new()) {
-    gtk_entry_set_has_frame(GTK_ENTRY(entry_.get()), FALSE);
-    gtk_widget_set_no_show_all(entry_.get(), TRUE);
-    changed_ = ConnectSignal<&CellEditor::WriteCell>(entry_.get(), "changed", this,
-                                                     SignalStage::AfterClass);
+    : table_(table), failures_(failures) {}
+
+void CellEditor::MakeEntry() {
+    entry_.emplace(gtk_entry_new());
+    gtk_entry_set_has_frame(GTK_ENTRY(Widget()), FALSE);
+    gtk_widget_set_no_show_all(Widget(), TRUE);
+    changed_ =
+        ConnectSignal<&CellEditor::WriteCell>(Widget(), "changed", this, SignalStage::AfterClass);
     preeditChanged_ =
-        ConnectSignal<&CellEditor::OnPreeditChanged>(entry_.get(), "preedit-changed", this);
+        ConnectSignal<&CellEditor::OnPreeditChanged>(Widget(), "preedit-changed", this);
+    made_.Call(Widget());
 }
 
 bool CellEditor::CanHold(std::string_view text) {
@@ -22,23 +26,25 @@ bool CellEditor::CanHold(std::string_view text) {
 }
 
 void CellEditor::Show(CellPos cell, const std::string &shown) {
+    if (!entry_)
+        MakeEntry();
     cell_ = cell;
     // Filling the entry is not an edit: the cell's own bytes must survive it.
     changed_.Block();
-    gtk_entry_set_text(GTK_ENTRY(entry_.get()), shown.c_str());
+    gtk_entry_set_text(GTK_ENTRY(Widget()), shown.c_str());
     changed_.Unblock();
     open_ = true;
-    gtk_widget_show(entry_.get());
-    gtk_widget_grab_focus(entry_.get());
+    gtk_widget_show(Widget());
+    gtk_widget_grab_focus(Widget());
 }
 
 void CellEditor::Open(CellPos cell, EditStart start) {
     original_ = table_.Cells(cell.Col, cell.Row);
     Show(cell, DisplayableUtf8(original_));
     if (start == EditStart::SelectAll)
-        gtk_editable_select_region(GTK_EDITABLE(entry_.get()), 0, -1);
+        gtk_editable_select_region(GTK_EDITABLE(Widget()), 0, -1);
     else
-        gtk_editable_set_position(GTK_EDITABLE(entry_.get()), -1);
+        gtk_editable_set_position(GTK_EDITABLE(Widget()), -1);
 }
 
 void CellEditor::OpenEmpty(CellPos cell) {
@@ -48,7 +54,7 @@ void CellEditor::OpenEmpty(CellPos cell) {
 }
 
 void CellEditor::Insert(const std::string &text) {
-    GtkEditable *editable = GTK_EDITABLE(entry_.get());
+    GtkEditable *editable = GTK_EDITABLE(Widget());
     gtk_editable_delete_selection(editable);
     gint position = gtk_editable_get_position(editable);
     gtk_editable_insert_text(editable, text.data(), static_cast<gint>(text.size()), &position);
@@ -60,7 +66,7 @@ void CellEditor::Close() {
     if (!open_ || closing_)
         return;
     closing_ = true;
-    gtk_widget_hide(entry_.get());
+    gtk_widget_hide(Widget());
     CommitLeftComposition();
     closing_ = false;
     open_ = false;
@@ -82,7 +88,7 @@ void CellEditor::CommitLeftComposition() {
         return;
     const std::string text = composition_;
     // Reset first, so that the input method does not commit it again later.
-    gtk_entry_reset_im_context(GTK_ENTRY(entry_.get()));
+    gtk_entry_reset_im_context(GTK_ENTRY(Widget()));
     composition_.clear();
     Insert(text);
 }
@@ -97,7 +103,7 @@ void CellEditor::WriteCell() {
     if (!open_ || cell_.Row >= table_.RowCount())
         return;
     try {
-        table_.SetCell(cell_.Col, cell_.Row, gtk_entry_get_text(GTK_ENTRY(entry_.get())));
+        table_.SetCell(cell_.Col, cell_.Row, gtk_entry_get_text(GTK_ENTRY(Widget())));
     } catch (...) {
         failures_.ReportCurrentError();
     }

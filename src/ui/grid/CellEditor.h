@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "ui/grid/EditStart.h"
 #include "ui/grid/FailureReport.h"
 #include "ui/grid/GridGeometry.h"
+#include "ui/gtk/Listeners.h"
 #include "ui/gtk/OwnedWidget.h"
 #include "ui/gtk/SignalConnection.h"
 
@@ -27,7 +29,12 @@ class CellEditor {
     // editing such a text would cut the cell.
     static bool CanHold(std::string_view text);
 
-    GtkWidget *Widget() const { return entry_.get(); }
+    // The entry is made when a cell is first edited: setting up its class
+    // takes as long as the rest of the grid, which the window's first paint
+    // does not wait for. Until then this is nullptr.
+    GtkWidget *Widget() const { return entry_ ? entry_->get() : nullptr; }
+    // Told of the entry as it is made, to place it and to listen to it.
+    Listeners<GtkWidget *> &Made() { return made_; }
     bool IsOpen() const { return open_; }
     // Whether the entry's input method shows a composition not yet committed.
     bool IsComposing() const { return !composition_.empty(); }
@@ -48,6 +55,7 @@ class CellEditor {
     void Cancel();
 
   private:
+    void MakeEntry();
     void Show(CellPos cell, const std::string &shown);
     void WriteCell();
     // What the entry's input method still shows once the entry has lost the
@@ -57,7 +65,7 @@ class CellEditor {
 
     HoldingsTable &table_;
     FailureReport &failures_;
-    OwnedWidget entry_;
+    std::optional<OwnedWidget> entry_;
     CellPos cell_;
     std::string original_;
     bool open_ = false;
@@ -67,4 +75,5 @@ class CellEditor {
     std::string composition_;
     SignalConnection changed_;
     SignalConnection preeditChanged_;
+    Listeners<GtkWidget *> made_;
 };

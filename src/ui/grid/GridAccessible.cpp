@@ -24,15 +24,16 @@ void NotifyName(AtkObject *object) {
 GridAccessible::GridAccessible(GtkWidget *canvas, const HoldingsTable &table,
                                const GridGeometry &geometry, CellEditor &editor)
     : canvas_(canvas), table_(table), geometry_(geometry), editor_(editor) {
-    GtkWidget *entry = editor_.Widget();
     const auto after = SignalStage::AfterClass;
     connections_.push_back(
         ConnectSignal<&GridAccessible::OnFocusChange>(canvas_, "focus-in-event", this, after));
     connections_.push_back(
         ConnectSignal<&GridAccessible::OnFocusChange>(canvas_, "focus-out-event", this, after));
-    for (const char *signal : {"show", "hide", "changed"})
-        connections_.push_back(
-            ConnectSignal<&GridAccessible::OnEditorChange>(entry, signal, this, after));
+    editor_.Made().Add([this](GtkWidget *entry) {
+        for (const char *signal : {"show", "hide", "changed"})
+            connections_.push_back(ConnectSignal<&GridAccessible::OnEditorChange>(
+                entry, signal, this, SignalStage::AfterClass));
+    });
 }
 
 GridAccessible::~GridAccessible() {

@@ -11,26 +11,44 @@ GridInputMethod::GridInputMethod()
 
 GridInputMethod::~GridInputMethod() {
     g_signal_handlers_disconnect_by_data(context_.get(), this);
-    gtk_im_context_set_client_window(context_.get(), nullptr);
+    SetClientWindow(nullptr);
 }
 
 void GridInputMethod::SetClientWindow(GdkWindow *window) {
+    clientWindow_ = window;
+    if (!attached_)
+        return;
     gtk_im_context_set_client_window(context_.get(), window);
+    attached_ = window != nullptr;
+}
+
+void GridInputMethod::Attach() {
+    if (attached_ || !clientWindow_)
+        return;
+    gtk_im_context_set_client_window(context_.get(), clientWindow_);
+    attached_ = true;
 }
 
 void GridInputMethod::FocusIn() {
+    Attach();
     gtk_im_context_focus_in(context_.get());
 }
 
 void GridInputMethod::FocusOut() {
+    if (!attached_)
+        return;
     gtk_im_context_focus_out(context_.get());
 }
 
 bool GridInputMethod::Filter(GdkEventKey *event) {
+    Attach();
     return gtk_im_context_filter_keypress(context_.get(), event) != FALSE;
 }
 
 void GridInputMethod::SetCursorLocation(const GdkRectangle &area) {
+    // Set again as the grid gains the focus, which attaches the context.
+    if (!attached_)
+        return;
     GdkRectangle location = area;
     gtk_im_context_set_cursor_location(context_.get(), &location);
 }

@@ -19,7 +19,9 @@ class GridInputMethod {
     GridInputMethod(const GridInputMethod &) = delete;
     GridInputMethod &operator=(const GridInputMethod &) = delete;
 
-    // The window that the grid draws in, or nullptr once it is gone.
+    // The window that the grid draws in, or nullptr once it is gone. The
+    // context takes it when the grid first has the focus: that loads the
+    // input method's module, which the window's first paint does not need.
     void SetClientWindow(GdkWindow *window);
     void FocusIn();
     void FocusOut();
@@ -45,8 +47,11 @@ class GridInputMethod {
     static void OnCommit(GtkIMContext *context, const gchar *text, gpointer self);
     static void OnPreeditChanged(GtkIMContext *context, gpointer self);
     void ReadComposition();
+    void Attach();
 
     GObjectRef<GtkIMContext> context_;
+    GdkWindow *clientWindow_ = nullptr;
+    bool attached_ = false;
     Composition composition_;
     Listeners<const std::string &> commit_;
     Listeners<> compositionChanged_;

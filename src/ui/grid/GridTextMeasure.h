@@ -4,6 +4,7 @@
 
 #include <gtk/gtk.h>
 
+#include "ui/grid/DigitsAlikeCheck.h"
 #include "ui/gtk/GObjectRef.h"
 
 // Texts measured in the grid's font, with one Pango layout of the widget
@@ -12,20 +13,25 @@
 class GridTextMeasure {
   public:
     explicit GridTextMeasure(GtkWidget *widget);
+    GridTextMeasure(const GridTextMeasure &) = delete;
+    GridTextMeasure &operator=(const GridTextMeasure &) = delete;
 
     // Width in pixels of a text as a cell shows it.
     int TextWidth(std::string_view text) const;
     // The height of the text "Fj" plus a little air, for every row.
     int RowHeight() const;
-    // Whether the font draws every ASCII digit with one width, alone, in runs
-    // of Latin, Han and kana text and beside every printable ASCII character
-    // and common Japanese ones, so that texts that differ only in their digits
-    // are equally wide. Measured once per font.
+    // Whether the font draws every ASCII digit with one width, so that texts
+    // that differ only in their digits are equally wide. Measured once per
+    // font: at once, or a few cases at a time by StepDigitsCheck, which says
+    // whether the answer is known.
     bool DigitsDrawnAlike() const;
+    bool StepDigitsCheck() const;
     // Follows a new style of the widget, and with it perhaps a new font.
     void StyleChanged();
 
   private:
+    int Units(const std::string &text) const;
+
     GObjectRef<PangoLayout> layout_;
-    mutable int digitsDrawnAlike_ = -1;
+    mutable DigitsAlikeCheck digitsCheck_;
 };

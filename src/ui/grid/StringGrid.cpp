@@ -32,7 +32,6 @@ TStringGrid::TStringGrid(HoldingsTable &table)
                                       GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK |
                                       GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
                                       GDK_FOCUS_CHANGE_MASK);
-    gtk_fixed_put(GTK_FIXED(canvas), editor_.Widget(), 0, 0);
     GtkTable *frame = GTK_TABLE(frame_.Widget());
     const auto stretch = GtkAttachOptions(GTK_EXPAND | GTK_FILL | GTK_SHRINK);
     gtk_table_attach(frame, canvas, 0, 1, 0, 1, stretch, stretch, 0, 0);
@@ -43,7 +42,6 @@ TStringGrid::TStringGrid(HoldingsTable &table)
         Guarded([&] { scrolling_.ChooseBars(allocation); });
     });
 
-    GtkWidget *entry = editor_.Widget();
     const auto after = SignalStage::AfterClass;
     connections_.push_back(
         ConnectSignal<&TStringGrid::OnExpose>(canvas, "expose-event", this, after));
@@ -64,9 +62,13 @@ TStringGrid::TStringGrid(HoldingsTable &table)
     inputMethod_.Commits().Add(
         [this](const std::string &text) { Guarded([&] { OnInputCommit(text); }); });
     inputMethod_.CompositionChanges().Add([this] { Guarded([this] { OnCompositionChanged(); }); });
-    connections_.push_back(Connect<&TStringGrid::OnEditorKeyPress, true>(entry, "key-press-event"));
-    connections_.push_back(
-        Connect<&TStringGrid::OnEditorFocusOut>(entry, "focus-out-event", after));
+    editor_.Made().Add([this](GtkWidget *entry) {
+        gtk_fixed_put(GTK_FIXED(canvas_.Widget()), entry, 0, 0);
+        connections_.push_back(
+            Connect<&TStringGrid::OnEditorKeyPress, true>(entry, "key-press-event"));
+        connections_.push_back(Connect<&TStringGrid::OnEditorFocusOut>(entry, "focus-out-event",
+                                                                       SignalStage::AfterClass));
+    });
     for (GtkAdjustment *adjustment : {scrolling_.Horizontal(), scrolling_.Vertical()})
         connections_.push_back(
             Connect<&TStringGrid::OnScrolled>(adjustment, "value-changed", after));

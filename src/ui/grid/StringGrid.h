@@ -50,6 +50,7 @@ class TStringGrid {
     int MeasureText(std::string_view text) const { return measure_.TextWidth(text); }
     // Whether the grid's font draws every digit with one width.
     bool DigitsDrawnAlike() const { return measure_.DigitsDrawnAlike(); }
+    bool StepDigitsCheck() const { return measure_.StepDigitsCheck(); }
 
     // The widget that draws the cells and takes the keyboard focus.
     GtkWidget *Canvas() const { return canvas_.Widget(); }
