@@ -162,9 +162,10 @@ void LiteralMergeSort(std::vector<LiteralEntry> &list, int s, int n) {
 
 // Keys with a NaN and keys without one take different ways through the sort;
 // both must end in the literal order, ties between 0 and -0 included.
-void ExpectLiteralOrderOnRandomKeys(const std::vector<std::string> &pool, int maxRows) {
+void ExpectLiteralOrderOnRandomKeys(const std::vector<std::string> &pool, int maxRows,
+                                    int rounds = 300) {
     std::mt19937 random(2026);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const int rows = std::uniform_int_distribution<int>(0, maxRows)(random);
         std::vector<std::string> keys;
         for (int i = 0; i < rows; ++i)
@@ -214,6 +215,14 @@ TEST(SortGridByColumn, MatchesTheLiteralMergeSortOnKeysWithoutNaN) {
                                     "-1.0000000000000000001",
                                     "-1.0000000000000000002"},
                                    200);
+}
+
+// A calculated column: few distinct figures among thousands of rows, with
+// thousands separators.
+TEST(SortGridByColumn, MatchesTheLiteralMergeSortOnAColumnOfFigures) {
+    ExpectLiteralOrderOnRandomKeys({"1,200", "300", "0", "-0", "", "45,000.5", "1200", "-1,200",
+                                    "12,345,678", "0.5", "inf", "-inf", "7"},
+                                   3000, 60);
 }
 
 } // namespace
