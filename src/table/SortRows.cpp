@@ -4,10 +4,13 @@
 #include <functional>
 
 #include "memory/LargeArray.h"
+#include "table/RenumberRows.h"
 #include "table/SortKey.h"
 #include "table/VaryingBitsRadixSort.h"
 
 namespace {
+
+using NumberCells = HoldingsTable::NumberCells;
 
 // A row's sort key beside the row's position before the sort. Parsing has no
 // side effects, so each key is read once instead of at every comparison.
@@ -60,14 +63,16 @@ template <typename Entry> void WriteRowOrder(LargeArray<Entry> &list) {
 // Moves the rows into the order that the first int slots of the list's memory
 // hold; the rest of that memory then holds the bookkeeping of the move, an
 // entry taking the room of three slots.
-template <typename Entry> void MoveRowsInSlotOrder(HoldingsTable &table, LargeArray<Entry> &list) {
+template <typename Entry>
+void MoveRowsInSlotOrder(HoldingsTable &table, LargeArray<Entry> &list, NumberCells numbers) {
     static_assert(sizeof(Entry) >= 3 * sizeof(int));
     const std::size_t rows = list.size();
-    table.PermuteDataRows(IntSlots(list.data(), rows), IntSlots(list.data(), 3 * rows).From(rows));
+    table.PermuteDataRows(IntSlots(list.data(), rows), IntSlots(list.data(), 3 * rows).From(rows),
+                          numbers);
 }
 
 // The keys as they are, for the merge sort that places NaN keys.
-void SortWithNaN(HoldingsTable &table, int c) {
+void SortWithNaN(HoldingsTable &table, int c, NumberCells numbers) {
     const int dataRows = table.RowCount() - FixedRows;
     SortList list;
     list.reserve(dataRows);
@@ -77,12 +82,10 @@ void SortWithNaN(HoldingsTable &table, int c) {
     MergeSortRows(list, 0, dataRows, merged);
     merged = {};
     WriteRowOrder(list);
-    MoveRowsInSlotOrder(table, list);
+    MoveRowsInSlotOrder(table, list, numbers);
 }
 
-} // namespace
-
-void SortGridByColumn(HoldingsTable &table, int c) {
+void SortRows(HoldingsTable &table, int c, NumberCells numbers) {
     const int dataRows = table.RowCount() - FixedRows;
     if (dataRows < 1)
         return;
@@ -97,7 +100,7 @@ void SortGridByColumn(HoldingsTable &table, int c) {
     });
     if (anyNaN) {
         list = {};
-        SortWithNaN(table, c);
+        SortWithNaN(table, c, numbers);
         return;
     }
     // Only the order is sorted; the rows then move once each, in place.
@@ -105,5 +108,16 @@ void SortGridByColumn(HoldingsTable &table, int c) {
         std::sort(list.begin(), list.end(), std::greater<PackedSortEntry>());
         WriteRowOrder(list);
     }
-    MoveRowsInSlotOrder(table, list);
+    MoveRowsInSlotOrder(table, list, numbers);
+}
+
+} // namespace
+
+void SortGridByColumn(HoldingsTable &table, int c) {
+    SortRows(table, c, NumberCells::Move);
+}
+
+void SortGridByColumnAndRenumber(HoldingsTable &table, int c) {
+    SortRows(table, c, NumberCells::Stay);
+    RenumberRows(table);
 }

@@ -225,4 +225,34 @@ TEST(SortGridByColumn, MatchesTheLiteralMergeSortOnAColumnOfFigures) {
                                    3000, 60);
 }
 
+// Tables numbered as the program keeps them and tables whose number cells
+// hold anything, sorted by every column, the number column included.
+TEST(SortGridByColumnAndRenumber, EndsAsSortingAndThenRenumbering) {
+    const std::vector<std::string> keys{"nan", "1,200", "300", "0", "-0", "", "inf", "-1", "abc"};
+    std::mt19937 random(2027);
+    const auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int round = 0; round < 300; ++round) {
+        const int dataRows = pick(0, round % 10 == 0 ? 3000 : 30);
+        HoldingsTable grid;
+        grid.SetRowCount(dataRows + 1);
+        const bool numbered = pick(0, 1) == 1;
+        const bool withNaN = pick(0, 1) == 1;
+        for (int row = 1; row <= dataRows; ++row) {
+            grid.SetCell(0, row, numbered ? std::to_string(row) : keys[pick(1, keys.size() - 1)]);
+            for (int col = 1; col < ColCount; ++col)
+                grid.SetCell(col, row, keys[pick(withNaN ? 0 : 1, keys.size() - 1)]);
+        }
+        const int c = pick(0, ColCount - 1);
+        HoldingsTable expected = grid;
+        SortGridByColumn(expected, c);
+        RenumberRows(expected);
+        SortGridByColumnAndRenumber(grid, c);
+        ASSERT_EQ(grid.RowCount(), expected.RowCount());
+        for (int row = 0; row < grid.RowCount(); ++row)
+            ASSERT_EQ(grid.Rows(row), expected.Rows(row)) << "round " << round << ", row " << row;
+    }
+}
+
 } // namespace
