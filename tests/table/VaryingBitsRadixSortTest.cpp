@@ -34,6 +34,14 @@ class KeyLists : RandomCases {
         return entries;
     }
 
+    // A calculated column of a table with the given number of data rows.
+    std::vector<PackedSortEntry> Dividends(int rows) {
+        std::vector<PackedSortEntry> entries;
+        for (int row = 1; row <= rows; ++row)
+            entries.push_back(PackSortEntry(SortKey(Text(1)), row));
+        return entries;
+    }
+
   private:
     std::string Text(unsigned kind) {
         static const std::string Few[] = {"0", "-0", "", "abc", "1,200", "300", "-300"};
@@ -97,6 +105,13 @@ TEST(VaryingBitsRadixSort, GivesTheOrderOfSortingTheEntries) {
     }
     // The comparison means something only where the fast path answers.
     EXPECT_GT(fast, count / 2);
+}
+
+TEST(VaryingBitsRadixSort, GivesTheOrderOfSortingAMillionRows) {
+    std::vector<PackedSortEntry> entries = KeyLists(8).Dividends(1000000);
+    const std::vector<int> expected = SortedPositions(entries);
+    ASSERT_TRUE(OrderByVaryingKeyBits(entries));
+    EXPECT_TRUE(SlotOrder(entries) == expected);
 }
 
 // Three keys that differ in exactly the given number of low key bits, at
