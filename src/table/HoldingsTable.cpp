@@ -138,7 +138,7 @@ void HoldingsTable::RotateRows(int first, int middle, int last) {
     std::rotate(rows_.begin() + first, rows_.begin() + middle, rows_.begin() + last);
 }
 
-void HoldingsTable::PermuteDataRows(const IntSlots &order, IntSlots work) {
+void HoldingsTable::PermuteDataRows(const IntSlots &order, IntSlots work, NumberCells numbers) {
     // Fills the rows from the top, each by swapping in the row that belongs
     // there from wherever it now lies, so that every step looks up rows and
     // positions of its own and the steps overlap in memory: following the
@@ -165,6 +165,8 @@ void HoldingsTable::PermuteDataRows(const IntSlots &order, IntSlots work) {
         if (from == i)
             continue;
         std::swap(rows_[FixedRows + i], rows_[FixedRows + from]);
+        if (numbers == NumberCells::Stay)
+            std::swap(rows_[FixedRows + i][0], rows_[FixedRows + from][0]);
         const int displaced = occupant.Get(i);
         occupant.Set(from, displaced);
         position.Set(displaced, from);

@@ -130,7 +130,13 @@ class HoldingsTable {
     // Puts the data rows in the given order: order.Get(i) is the row that
     // becomes row FixedRows + i, for every i below the number of data rows.
     // Each row moves once, in place; work holds two slots a data row.
-    void PermuteDataRows(const IntSlots &order, IntSlots work);
+    // NumberCells::Stay keeps the cells of the number column where they are,
+    // for a caller that renumbers the rows next: their texts then still lie
+    // in row order, and renumbering walks them in order instead of looking
+    // up each where its row's other texts lie.
+    enum class NumberCells { Move, Stay };
+    void PermuteDataRows(const IntSlots &order, IntSlots work,
+                         NumberCells numbers = NumberCells::Move);
 
     int DefaultColWidth() const { return defaultColWidth_; }
     int ColWidths(int col) const { return colWidths_[col]; }

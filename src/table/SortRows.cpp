@@ -1,15 +1,16 @@
 #include "table/SortRows.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <functional>
-#include <vector>
 
 #include "memory/LargeArray.h"
-#include "numbers/NumberText.h"
+#include "table/RenumberRows.h"
+#include "table/SortKey.h"
+#include "table/VaryingBitsRadixSort.h"
 
 namespace {
+
+using NumberCells = HoldingsTable::NumberCells;
 
 // A row's sort key beside the row's position before the sort. Parsing has no
 // side effects, so each key is read once instead of at every comparison.
@@ -45,66 +46,33 @@ void MergeSortRows(SortList &list, int s, int n, SortList &merged) {
     std::copy(merged.begin() + s, merged.begin() + s + n, list.begin() + s);
 }
 
-// A key without NaN as two integers that order as the number does: the
-// extended value's sign, exponent and significand, the bits of a negative
-// value turned over so that a larger magnitude comes lower. -0 reads as 0,
-// which it equals.
-struct OrderedEntry {
-    std::uint64_t Low;
-    std::uint16_t High;
-    int Row;
-};
-
-OrderedEntry OrderedKey(Extended key, int row) {
-    if (key == 0)
-        key = 0;
-    const ExtendedParts parts = PartsOf(key);
-    if (parts.Negative)
-        return {~parts.Significand, static_cast<std::uint16_t>(0x7FFF - parts.BiasedExponent), row};
-    return {parts.Significand, static_cast<std::uint16_t>(0x8000 | parts.BiasedExponent), row};
-}
-
-// An entry as one integer: the key above the old position, turned over so
-// that a lower position comes higher. Without a NaN the keys are totally
-// ordered, and the merge sort puts the larger key first and equal keys in
-// their old order: the one order that sorting these integers largest first
-// gives, which an in-place sort reaches with no second list, comparing each
-// pair at once.
-using PackedEntry = unsigned __int128;
-
-PackedEntry Packed(const OrderedEntry &entry) {
-    return (PackedEntry{entry.High} << 96) | (PackedEntry{entry.Low} << 32) |
-           (UINT32_MAX - static_cast<std::uint32_t>(entry.Row));
-}
-
-int RowOf(PackedEntry entry) {
-    return static_cast<int>(UINT32_MAX - static_cast<std::uint32_t>(entry));
-}
-
+// The row of an entry of either list.
+using ::RowOf;
 int RowOf(const SortEntry &entry) {
     return entry.Row;
 }
 
-Extended SortKey(std::string_view text) {
-    if (std::memchr(text.data(), ',', text.size()))
-        return ParseNumberOr(StripCommas(text), 0);
-    return ParseNumberOr(text, 0);
+// Writes the rows of the sorted list, in its order, into the first int slots
+// of its memory: an entry is read before the bytes it lies in are written.
+template <typename Entry> void WriteRowOrder(LargeArray<Entry> &list) {
+    IntSlots order(list.data(), list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        order.Set(i, RowOf(list[i]));
 }
 
-// Moves the rows into the order of the sorted list, whose memory then holds
-// the order and the bookkeeping of the move: an entry is read before the
-// bytes it lies in are written, and an entry takes the room of three slots.
-template <typename Entry> void MoveRowsInOrder(HoldingsTable &table, LargeArray<Entry> &list) {
+// Moves the rows into the order that the first int slots of the list's memory
+// hold; the rest of that memory then holds the bookkeeping of the move, an
+// entry taking the room of three slots.
+template <typename Entry>
+void MoveRowsInSlotOrder(HoldingsTable &table, LargeArray<Entry> &list, NumberCells numbers) {
     static_assert(sizeof(Entry) >= 3 * sizeof(int));
     const std::size_t rows = list.size();
-    IntSlots order(list.data(), rows);
-    for (std::size_t i = 0; i < rows; ++i)
-        order.Set(i, RowOf(list[i]));
-    table.PermuteDataRows(order, IntSlots(list.data(), 3 * rows).From(rows));
+    table.PermuteDataRows(IntSlots(list.data(), rows), IntSlots(list.data(), 3 * rows).From(rows),
+                          numbers);
 }
 
 // The keys as they are, for the merge sort that places NaN keys.
-void SortWithNaN(HoldingsTable &table, int c) {
+void SortWithNaN(HoldingsTable &table, int c, NumberCells numbers) {
     const int dataRows = table.RowCount() - FixedRows;
     SortList list;
     list.reserve(dataRows);
@@ -113,30 +81,43 @@ void SortWithNaN(HoldingsTable &table, int c) {
     SortList merged(list.size());
     MergeSortRows(list, 0, dataRows, merged);
     merged = {};
-    MoveRowsInOrder(table, list);
+    WriteRowOrder(list);
+    MoveRowsInSlotOrder(table, list, numbers);
 }
 
-} // namespace
-
-void SortGridByColumn(HoldingsTable &table, int c) {
+void SortRows(HoldingsTable &table, int c, NumberCells numbers) {
     const int dataRows = table.RowCount() - FixedRows;
     if (dataRows < 1)
         return;
-    LargeArray<PackedEntry> list;
+    LargeArray<PackedSortEntry> list;
     list.reserve(dataRows);
     bool anyNaN = false;
     table.ForEachDataCell(c, [&](int row, std::string_view text) {
         const Extended key = SortKey(text);
         anyNaN = IsNaN(key);
-        list.push_back(Packed(OrderedKey(key, row)));
+        list.push_back(PackSortEntry(key, row));
         return !anyNaN;
     });
     if (anyNaN) {
         list = {};
-        SortWithNaN(table, c);
+        SortWithNaN(table, c, numbers);
         return;
     }
     // Only the order is sorted; the rows then move once each, in place.
-    std::sort(list.begin(), list.end(), std::greater<PackedEntry>());
-    MoveRowsInOrder(table, list);
+    if (!OrderByVaryingKeyBits(list)) {
+        std::sort(list.begin(), list.end(), std::greater<PackedSortEntry>());
+        WriteRowOrder(list);
+    }
+    MoveRowsInSlotOrder(table, list, numbers);
+}
+
+} // namespace
+
+void SortGridByColumn(HoldingsTable &table, int c) {
+    SortRows(table, c, NumberCells::Move);
+}
+
+void SortGridByColumnAndRenumber(HoldingsTable &table, int c) {
+    SortRows(table, c, NumberCells::Stay);
+    RenumberRows(table);
 }

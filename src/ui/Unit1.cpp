@@ -6,7 +6,6 @@
 #include "calc/DividendCalculation.h"
 #include "import/BrokerImport.h"
 #include "table/AutoSizeGridColumns.h"
-#include "table/RenumberRows.h"
 #include "table/RowDeletion.h"
 #include "table/RowInsertion.h"
 #include "table/SortRows.h"
@@ -276,6 +275,5 @@ void TForm1::ImportBtnClick() {
 void TForm1::StringGrid1HeaderClick(bool IsColumn, int Index) {
     if (!IsColumn)
         return;
-    SortGridByColumn(document_.Table(), Index);
-    RenumberRows(document_.Table());
+    SortGridByColumnAndRenumber(document_.Table(), Index);
 }

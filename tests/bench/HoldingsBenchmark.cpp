@@ -115,14 +115,25 @@ void BM_RewriteCalculationCells(benchmark::State &state) {
     }
 }
 
-void BM_SortGridByColumn(benchmark::State &state) {
-    const HoldingsTable source = Portfolio(state.range(0));
+void SortColumn(benchmark::State &state, const HoldingsTable &source, int col) {
     for (auto _ : state) {
         state.PauseTiming();
         HoldingsTable grid = source;
         state.ResumeTiming();
-        SortGridByColumn(grid, 5);
+        SortGridByColumn(grid, col);
     }
+}
+
+void BM_SortGridByColumn(benchmark::State &state) {
+    SortColumn(state, Portfolio(state.range(0)), 5);
+}
+
+// The window's sort: the expected dividends, a calculated column in which
+// many rows share a figure.
+void BM_SortCalculatedColumn(benchmark::State &state) {
+    HoldingsTable grid = Portfolio(state.range(0));
+    CalculateDividends(grid);
+    SortColumn(state, grid, 6);
 }
 
 // Adds and then deletes a selection of a thousand rows in the middle.
@@ -168,6 +179,7 @@ BENCHMARK(BM_RecalculateDividends)->Arg(100000)->Arg(1000000)->Unit(benchmark::k
 BENCHMARK(BM_ReadCalculationCells)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RewriteCalculationCells)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortGridByColumn)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortCalculatedColumn)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertAndDeleteThousandRows)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportBrokerFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

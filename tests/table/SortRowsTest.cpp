@@ -162,9 +162,10 @@ void LiteralMergeSort(std::vector<LiteralEntry> &list, int s, int n) {
 
 // Keys with a NaN and keys without one take different ways through the sort;
 // both must end in the literal order, ties between 0 and -0 included.
-void ExpectLiteralOrderOnRandomKeys(const std::vector<std::string> &pool, int maxRows) {
+void ExpectLiteralOrderOnRandomKeys(const std::vector<std::string> &pool, int maxRows,
+                                    int rounds = 300) {
     std::mt19937 random(2026);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const int rows = std::uniform_int_distribution<int>(0, maxRows)(random);
         std::vector<std::string> keys;
         for (int i = 0; i < rows; ++i)
@@ -214,6 +215,44 @@ TEST(SortGridByColumn, MatchesTheLiteralMergeSortOnKeysWithoutNaN) {
                                     "-1.0000000000000000001",
                                     "-1.0000000000000000002"},
                                    200);
+}
+
+// A calculated column: few distinct figures among thousands of rows, with
+// thousands separators.
+TEST(SortGridByColumn, MatchesTheLiteralMergeSortOnAColumnOfFigures) {
+    ExpectLiteralOrderOnRandomKeys({"1,200", "300", "0", "-0", "", "45,000.5", "1200", "-1,200",
+                                    "12,345,678", "0.5", "inf", "-inf", "7"},
+                                   3000, 60);
+}
+
+// Tables numbered as the program keeps them and tables whose number cells
+// hold anything, sorted by every column, the number column included.
+TEST(SortGridByColumnAndRenumber, EndsAsSortingAndThenRenumbering) {
+    const std::vector<std::string> keys{"nan", "1,200", "300", "0", "-0", "", "inf", "-1", "abc"};
+    std::mt19937 random(2027);
+    const auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int round = 0; round < 300; ++round) {
+        const int dataRows = pick(0, round % 10 == 0 ? 3000 : 30);
+        HoldingsTable grid;
+        grid.SetRowCount(dataRows + 1);
+        const bool numbered = pick(0, 1) == 1;
+        const bool withNaN = pick(0, 1) == 1;
+        for (int row = 1; row <= dataRows; ++row) {
+            grid.SetCell(0, row, numbered ? std::to_string(row) : keys[pick(1, keys.size() - 1)]);
+            for (int col = 1; col < ColCount; ++col)
+                grid.SetCell(col, row, keys[pick(withNaN ? 0 : 1, keys.size() - 1)]);
+        }
+        const int c = pick(0, ColCount - 1);
+        HoldingsTable expected = grid;
+        SortGridByColumn(expected, c);
+        RenumberRows(expected);
+        SortGridByColumnAndRenumber(grid, c);
+        ASSERT_EQ(grid.RowCount(), expected.RowCount());
+        for (int row = 0; row < grid.RowCount(); ++row)
+            ASSERT_EQ(grid.Rows(row), expected.Rows(row)) << "round " << round << ", row " << row;
+    }
 }
 
 } // namespace
