@@ -114,11 +114,12 @@ LoadedFile LoadGridFromCsv(HoldingsTable &table, const std::string &path) {
         const std::size_t fields = split.Fields;
         savesAsRead = savesAsRead && split.IsJoinedText && fields == ColCount &&
                       next == lineEnd + 1 && base[lineEnd] == '\n';
-        HoldingsTable::RowSpans &row = rows.emplace_back();
+        HoldingsTable::RowSpans row{};
         // A field ends before its line does, so its NUL takes a delimiter,
         // a blank or the line break, once the line has been split.
         for (std::size_t col = 0; col < std::min(fields, runs.size()); ++col)
             row[col] = text.Keep(p + runs[col].Offset, runs[col].Size);
+        rows.push_back(row);
         p = next;
     }
     table.LoadRows(std::move(text), std::move(rows));
