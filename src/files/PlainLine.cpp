@@ -25,11 +25,11 @@ std::optional<PlainLine> SplitPlainLine(const char *text, std::size_t length,
             std::size_t q = p + 1;
             for (;;) {
                 q = NextNonFieldByte(text, q, length);
+                if (q < length && text[q] == FieldQuote)
+                    break;
                 // A quote that the line does not close takes the rest of it.
                 if (q == length || IsLineBreak(text[q]))
                     return std::nullopt;
-                if (text[q] == FieldQuote)
-                    break;
                 quotedBytes = true;
                 ++q;
             }
@@ -44,13 +44,16 @@ std::optional<PlainLine> SplitPlainLine(const char *text, std::size_t length,
         if (split.Fields < runs.size())
             runs[split.Fields] = run;
         ++split.Fields;
+        // The delimiter first, which follows all fields of a line but one.
+        if (after < length && text[after] == FieldDelimiter) {
+            p = after + 1;
+            continue;
+        }
         if (after == length || IsLineBreak(text[after]))
             return PlainLine{after, split};
         // A blank, a quote inside a bare field, or text right after a
         // closing quote: a second quote there, which would be made single by
         // moving the bytes, among it.
-        if (text[after] != FieldDelimiter)
-            return std::nullopt;
-        p = after + 1;
+        return std::nullopt;
     }
 }
