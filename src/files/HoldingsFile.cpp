@@ -8,6 +8,7 @@
 #include "files/FileReplacement.h"
 #include "files/LineData.h"
 #include "files/LineFile.h"
+#include "files/PlainLine.h"
 #include "files/RowText.h"
 #include "files/SaveText.h"
 
@@ -103,22 +104,30 @@ LoadedFile LoadGridFromCsv(HoldingsTable &table, const std::string &path) {
     CellStore text(std::move(bytes.Block), end + 1);
     std::array<FieldRun, ColCount> runs;
     for (std::size_t p = begin; p < end;) {
-        const std::size_t lineEnd = LineEnd(base, p, end);
+        // The file's first line goes the general way, which looks out for
+        // the bytes of a mark that a save would quote there.
+        std::optional<PlainLine> plain;
+        if (p != begin)
+            plain = SplitPlainLine(base + p, end - p, runs);
+        const std::size_t lineEnd = plain ? p + plain->Length : LineEnd(base, p, end);
         std::size_t next = lineEnd;
         if (next < end && base[next] == '\r')
             ++next;
         if (next < end && base[next] == '\n')
             ++next;
-        const FieldPlace firstField = p == begin ? FieldPlace::FileStart : FieldPlace::Elsewhere;
-        const InPlaceSplit split = SplitRowTextInPlace(base + p, lineEnd - p, runs, firstField);
+        const InPlaceSplit split =
+            plain ? plain->Split
+                  : SplitRowTextInPlace(base + p, lineEnd - p, runs,
+                                        p == begin ? FieldPlace::FileStart : FieldPlace::Elsewhere);
         const std::size_t fields = split.Fields;
         savesAsRead = savesAsRead && split.IsJoinedText && fields == ColCount &&
                       next == lineEnd + 1 && base[lineEnd] == '\n';
-        HoldingsTable::RowSpans &row = rows.emplace_back();
+        HoldingsTable::RowSpans row{};
         // A field ends before its line does, so its NUL takes a delimiter,
         // a blank or the line break, once the line has been split.
         for (std::size_t col = 0; col < std::min(fields, runs.size()); ++col)
             row[col] = text.Keep(p + runs[col].Offset, runs[col].Size);
+        rows.push_back(row);
         p = next;
     }
     table.LoadRows(std::move(text), std::move(rows));

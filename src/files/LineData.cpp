@@ -1,5 +1,6 @@
 #include "files/LineData.h"
 
+#include <cstring>
 #include <string>
 
 #include "text/Utf16.h"
@@ -20,11 +21,22 @@ LineList SplitLines(std::string_view text) {
 } // namespace
 
 std::size_t LineCountBound(std::string_view text) {
-    // Every line but the last ends at a break byte.
-    std::size_t breaks = 0;
-    for (char c : text)
-        breaks += c == '\r' || c == '\n';
-    return breaks + 1;
+    // Every line but the last ends at a break byte. memchr passes the dozens
+    // of bytes of a line many at a time.
+    const auto count = [&](char byte) {
+        std::size_t found = 0;
+        const char *p = text.data();
+        const char *const end = p + text.size();
+        while (p != end) {
+            p = static_cast<const char *>(std::memchr(p, byte, static_cast<std::size_t>(end - p)));
+            if (!p)
+                break;
+            ++found;
+            ++p;
+        }
+        return found;
+    };
+    return count('\r') + count('\n') + 1;
 }
 
 bool StartsWithByteOrderMark(std::string_view bytes) {

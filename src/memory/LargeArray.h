@@ -61,8 +61,7 @@ template <typename T> class LargeArray {
     }
     // New records are value-initialised; a shrunk array keeps its room.
     void resize(std::size_t n) {
-        if (n > capacity())
-            reserve(std::max(n, capacity() + capacity() / 2));
+        RoomFor(n);
         for (std::size_t i = size_; i < n; ++i)
             new (data() + i) T();
         size_ = n;
@@ -71,10 +70,19 @@ template <typename T> class LargeArray {
         resize(size_ + 1);
         return data()[size_ - 1];
     }
-    void push_back(const T &item) { emplace_back() = item; }
+    // Copies item in without clearing its place first.
+    void push_back(const T &item) {
+        RoomFor(size_ + 1);
+        new (data() + size_) T(item);
+        ++size_;
+    }
 
   private:
     std::size_t capacity() const { return bytes_.Capacity() / sizeof(T); }
+    void RoomFor(std::size_t n) {
+        if (n > capacity())
+            reserve(std::max(n, capacity() + capacity() / 2));
+    }
 
     LargeBytes bytes_;
     std::size_t size_ = 0;

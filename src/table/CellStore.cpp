@@ -69,14 +69,6 @@ CellSpan CellStore::Append(std::string_view text) {
     return span;
 }
 
-CellSpan CellStore::Keep(std::size_t offset, std::size_t size) {
-    if (size == 0)
-        return {};
-    bytes_.Data()[offset + size] = '\0';
-    garbage_ -= size + 1;
-    return {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size)};
-}
-
 CellSpan CellStore::Overwrite(CellSpan span, std::string_view text) {
     char *target = bytes_.Data() + span.Offset;
     std::memmove(target, text.data(), text.size());

@@ -42,8 +42,15 @@ class CellStore {
     // Makes room for this many more bytes of texts and their NULs at once.
     void Reserve(std::size_t bytes);
     // Makes the size bytes at offset a cell's text, ending it with a NUL in
-    // place; they must lie in the store and belong to no other cell.
-    CellSpan Keep(std::size_t offset, std::size_t size);
+    // place; they must lie in the store and belong to no other cell. Inline,
+    // as a load keeps every cell of the file this way.
+    CellSpan Keep(std::size_t offset, std::size_t size) {
+        if (size == 0)
+            return {};
+        bytes_.Data()[offset + size] = '\0';
+        garbage_ -= size + 1;
+        return {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size)};
+    }
     // Counts a text that no cell refers to any more.
     void Forget(CellSpan span) { garbage_ += span.Size == 0 ? 0 : span.Size + 1; }
 

@@ -25,6 +25,15 @@ class HoldingsFileTest : public testing::Test {
         return rows;
     }
 
+    // The table that replacing one row from each line of bytes gives.
+    static HoldingsTable LineByLine(const std::string &bytes) {
+        HoldingsTable table;
+        table.SetRowCount(static_cast<int>(ForEachLine(bytes, [](std::string_view) {})));
+        int row = 0;
+        ForEachLine(bytes, [&](std::string_view line) { ReplaceRowFromText(table, row++, line); });
+        return table;
+    }
+
     TempDir dir;
     std::string path = dir.File("Dorvanta.csv");
     HoldingsTable grid;
@@ -116,15 +125,9 @@ TEST_F(HoldingsFileTest, LoadGivesWhatReplacingEachLineGives) {
         std::string bytes(1 + random() % 40, ' ');
         for (char &c : bytes)
             c = alphabet[random() % sizeof alphabet];
-        HoldingsTable expected;
-        const std::size_t lines = ForEachLine(bytes, [](std::string_view) {});
-        expected.SetRowCount(static_cast<int>(lines));
-        int row = 0;
-        ForEachLine(bytes,
-                    [&](std::string_view line) { ReplaceRowFromText(expected, row++, line); });
         WriteBytes(path, bytes);
         LoadGridFromCsv(grid, path);
-        ASSERT_EQ(RowsOf(grid), RowsOf(expected)) << testing::PrintToString(bytes);
+        ASSERT_EQ(RowsOf(grid), RowsOf(LineByLine(bytes))) << testing::PrintToString(bytes);
     }
 }
 
@@ -132,6 +135,72 @@ std::string SaveTextOf(const HoldingsTable &table) {
     std::string text;
     WriteSaveText(table, [&](std::string_view piece) { text += piece; });
     return text;
+}
+
+// Most lines of a file that a save wrote take the load's fast path, the rest
+// the general walk. Files of such lines, now and then spoilt, with every kind
+// of line break, empty lines, NULs, invalid UTF-8 and fields of thousands of
+// bytes, must load as splitting each line on its own loads them, and the load
+// must tell exactly whether a save writes the file again.
+TEST_F(HoldingsFileTest, LoadOfFilesOfSavedLinesGivesWhatReplacingEachLineGives) {
+    std::mt19937 random(20270103);
+    // The last text holds a CR, which a save writes as it stands and a load
+    // takes for a line break: a file that saves as read has none.
+    const auto field = [&](bool asSaved) -> std::string {
+        static const std::string texts[] = {
+            "",  "1",    "見本 商事", "2,500", "say \"hi\"",         "\t",  "x\"",
+            "%", "0.03", "\xFF\x80",  "割合%", std::string(1, '\0'), "a\rb"};
+        if (random() % 40 == 0)
+            return std::string(1 + random() % 3000, random() % 2 ? 'x' : '\xE6');
+        return texts[random() % (std::size(texts) - asSaved)];
+    };
+    static const char *breaks[] = {"\n", "\n", "\n", "\r\n", "\r", "\n\r"};
+    static const char spoilers[] = {' ', ',', '"', '\r', '\n', '\0', '\xFF'};
+    int asSaveds = 0;
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes;
+        // Every other file is written as a save writes it, but for a line by
+        // hand now and then.
+        const bool asSaved = round % 2 == 0;
+        const int lines = 1 + static_cast<int>(random() % 12);
+        for (int line = 0; line < lines; ++line) {
+            // Lines written by hand: fields quoted without need, blanks
+            // between fields, doubled and unclosed quotes.
+            static const char *byHand[] = {"\"1\",a,b,c,d,e,f,g,h",
+                                           "1,a,\"b\",c,d,e,f,g,\"h\"",
+                                           "1, a",
+                                           "\"a\"\"b\",c",
+                                           "a,\"b",
+                                           "\"x\"y,z"};
+            if (random() % (asSaved ? 16 : 4) == 0) {
+                bytes += byHand[random() % std::size(byHand)];
+            } else {
+                std::vector<std::string> fields(asSaved || random() % 4 ? ColCount : random() % 12);
+                for (std::string &text : fields)
+                    text = field(asSaved);
+                bytes +=
+                    JoinRowText(fields, line == 0 ? FieldPlace::FileStart : FieldPlace::Elsewhere);
+            }
+            if (asSaved)
+                bytes += '\n';
+            else if (line + 1 < lines || random() % 2)
+                bytes += breaks[random() % std::size(breaks)];
+        }
+        if (!asSaved && random() % 2)
+            bytes.insert(random() % (bytes.size() + 1), 1,
+                         spoilers[random() % std::size(spoilers)]);
+        // A file without lines does not load.
+        if (bytes.empty())
+            continue;
+        WriteBytes(path, bytes);
+        const LoadedFile loaded = LoadGridFromCsv(grid, path);
+        ASSERT_EQ(RowsOf(grid), RowsOf(LineByLine(bytes))) << testing::PrintToString(bytes);
+        ASSERT_EQ(loaded.SavesAsRead, SaveTextOf(grid) == bytes) << testing::PrintToString(bytes);
+        asSaveds += loaded.SavesAsRead;
+    }
+    // Both answers come up often enough to count.
+    EXPECT_GT(asSaveds, 200);
+    EXPECT_LT(asSaveds, 1800);
 }
 
 // A load that finds its file to be what a save of the loaded table writes

@@ -1,7 +1,12 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "files/PlainLine.h"
 #include "files/RowText.h"
 
 namespace {
@@ -9,6 +14,26 @@ namespace {
 void Require(bool condition) {
     if (!condition)
         std::abort();
+}
+
+// Where the fast path of loading takes the bytes as a line, it must cut the
+// line that runs to the first CR or LF as the general walk cuts it, and leave
+// the bytes as they were.
+void RequireFastPathAlike(std::string_view bytes) {
+    const std::string text(bytes);
+    std::vector<FieldRun> runs(4);
+    const std::optional<PlainLine> plain = SplitPlainLine(text.data(), text.size(), runs);
+    Require(text == bytes);
+    if (!plain)
+        return;
+    std::string line(bytes.substr(0, std::min(bytes.find_first_of("\r\n"), bytes.size())));
+    std::vector<FieldRun> general(runs.size());
+    const InPlaceSplit split = SplitRowTextInPlace(line.data(), line.size(), general);
+    Require(plain->Length == line.size() && plain->Split.Fields == split.Fields &&
+            plain->Split.IsJoinedText == split.IsJoinedText);
+    for (std::size_t i = 0; i < std::min(split.Fields, runs.size()); ++i)
+        Require(text.substr(runs[i].Offset, runs[i].Size) ==
+                line.substr(general[i].Offset, general[i].Size));
 }
 
 } // namespace
@@ -31,5 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         else
             Require(again == fields);
     }
+    RequireFastPathAlike(text);
     return 0;
 }
