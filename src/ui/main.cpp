@@ -1,6 +1,8 @@
 #include <cfenv>
 #include <csignal>
 
+#include <pango/pangocairo.h>
+
 #include "app/ProgramLifecycle.h"
 #include "ui/GtkDialogs.h"
 #include "ui/Unit1.h"
@@ -23,6 +25,10 @@ int main(int argc, char *argv[]) {
     std::signal(SIGXFSZ, SIG_IGN);
     // GTK takes its own options from the command line; the program has none.
     gtk_init(&argc, &argv);
+    // The font map reads the font configuration on a thread of its own; made
+    // now, it does so while the window is built, instead of when the first
+    // text is measured.
+    pango_cairo_font_map_get_default();
     TGtkDialogs dialogs;
     TForm1 Form1(dialogs, ProgramDirectory());
     // The program ends when its window closes.

@@ -73,7 +73,9 @@ TStringGrid::TStringGrid(HoldingsTable &table)
         connections_.push_back(
             Connect<&TStringGrid::OnScrolled>(adjustment, "value-changed", after));
 
-    geometry_.SetRowHeight(measure_.RowHeight());
+    // The row height waits for the grid's style, which it gets before it is
+    // first sized: measuring it is the first use of the fonts, which wait for
+    // the font configuration, and the table loads meanwhile.
     UpdateGeometry();
 }
 
