@@ -189,13 +189,10 @@ void TForm1::FormCreate() {
     // of texts laid out: the loaded table is fitted as if the font did, the
     // check waits until the window is shown, and a font that draws digits
     // apart has the columns fitted again.
-    StartUp(
-        settings_, document_,
-        [this](std::string_view text) { return StringGrid1.MeasureText(text); }, programDirectory_,
-        [this] {
-            columnsFittedAssumingDigitsAlike_ = true;
-            return true;
-        });
+    StartUp(settings_, document_, GridTextWidth(), programDirectory_, [this] {
+        columnsFittedAssumingDigitsAlike_ = true;
+        return true;
+    });
     digitsCheck_.StartIdle<&TForm1::CheckDigitsWhenIdle>(this, G_PRIORITY_LOW);
 }
 
@@ -210,10 +207,13 @@ bool TForm1::CheckDigitsWhenIdle() {
     return false;
 }
 
+TextWidthMeasure TForm1::GridTextWidth() {
+    return [this](std::string_view text) { return StringGrid1.MeasureText(text); };
+}
+
 void TForm1::FitColumns() {
-    AutoSizeGridColumns(
-        document_.Table(), [this](std::string_view text) { return StringGrid1.MeasureText(text); },
-        [this] { return StringGrid1.DigitsDrawnAlike(); });
+    AutoSizeGridColumns(document_.Table(), GridTextWidth(),
+                        [this] { return StringGrid1.DigitsDrawnAlike(); });
     columnsFittedAssumingDigitsAlike_ = false;
 }
 

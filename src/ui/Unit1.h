@@ -69,6 +69,8 @@ class TForm1 {
     void ShowFailure(const std::string &message);
     // The close button: closes only when FormCloseQuery and FormClose let it.
     bool OnDeleteEvent(GdkEvent *event);
+    // How wide a text is in the grid's font.
+    TextWidthMeasure GridTextWidth();
     // Fits the columns to their texts, in the grid's font.
     void FitColumns();
     // A few more cases of whether the grid's font draws digits alike, while

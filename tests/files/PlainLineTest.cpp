@@ -19,15 +19,21 @@ struct GeneralSplit {
     std::vector<std::string> Fields;
 };
 
+// The texts of the fields that the runs mark in line, as far as runs were given.
+std::vector<std::string> FieldTexts(const std::string &line, const std::vector<FieldRun> &runs,
+                                    std::size_t fields) {
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < std::min(fields, runs.size()); ++i)
+        texts.push_back(line.substr(runs[i].Offset, runs[i].Size));
+    return texts;
+}
+
 GeneralSplit SplitTheGeneralWay(const std::string &text, std::size_t runCount) {
     const std::size_t length = std::min(text.find_first_of("\r\n"), text.size());
     std::string line = text.substr(0, length);
     std::vector<FieldRun> runs(runCount);
     const InPlaceSplit split = SplitRowTextInPlace(line.data(), line.size(), runs);
-    GeneralSplit general{length, split, {}};
-    for (std::size_t i = 0; i < std::min(split.Fields, runCount); ++i)
-        general.Fields.push_back(line.substr(runs[i].Offset, runs[i].Size));
-    return general;
+    return {length, split, FieldTexts(line, runs, split.Fields)};
 }
 
 // Where the fast path takes the line, what it gives must be what the general
@@ -44,10 +50,8 @@ bool TakenAlike(const std::string &text, std::size_t runCount = 9) {
     EXPECT_EQ(plain->Split.Fields, general.Split.Fields) << testing::PrintToString(text);
     EXPECT_EQ(plain->Split.IsJoinedText, general.Split.IsJoinedText)
         << testing::PrintToString(text);
-    std::vector<std::string> fields;
-    for (std::size_t i = 0; i < std::min(plain->Split.Fields, runCount); ++i)
-        fields.push_back(text.substr(runs[i].Offset, runs[i].Size));
-    EXPECT_EQ(fields, general.Fields) << testing::PrintToString(text);
+    EXPECT_EQ(FieldTexts(text, runs, plain->Split.Fields), general.Fields)
+        << testing::PrintToString(text);
     return true;
 }
 
