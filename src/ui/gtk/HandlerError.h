@@ -2,8 +2,6 @@
 
 #include <functional>
 
-void ReportHandlerError() noexcept;
-
 // GTK calls signal handlers and main-loop callbacks from C, which an error
 // must not cross. The trampolines catch every error that leaves a handler
 // and hand it to the sink in place, which can show it and let the program go
