@@ -113,10 +113,16 @@ VersionList ReadStandingVersions(int folder, const std::string &listName,
     std::erase_if(list.Versions, [&](const KeptVersion &version) {
         return !ParseVersionName(naming, version.Name) || !StillStands(folder, version);
     });
-    for (KeptVersion &version : list.Versions)
+    for (KeptVersion &version : list.Versions) {
         if (const std::optional<VersionNameParts> parts = ParseVersionName(naming, version.Name);
             parts && parts->Number)
             version.Sequence = *parts->Number;
+        // An early release listed some versions without a fingerprint; read
+        // once, they go by the rule like any other instead of staying for
+        // good.
+        if (!version.Fingerprint)
+            version.Fingerprint = FingerprintOfFile(folder, version.Name, version);
+    }
     if (list.Damaged)
         TakeInUnlisted(folder, naming, list);
     for (const KeptVersion &version : list.Versions)

@@ -7,7 +7,8 @@
 
 // The backup folder's list as it stands: the versions it records whose
 // names still stand for the very files that were put there, each numbered
-// by its name where the name has a number, whatever the line says. A list
+// by its name where the name has a number, whatever the line says, and
+// with a fingerprint read from the file where the line has none. A list
 // that is damaged, or that is not a file at all (a directory in its place),
 // is rebuilt from the folder: every file named as a version that the list
 // lacks is taken in again, so that no version is left behind never to be

@@ -575,9 +575,10 @@ TEST_F(BackupFolderTest, VersionsOfAnEarlierReleaseGoOnInTheHistory) {
         WriteBytes(dir.File("backup/") + name, text);
         struct stat info {};
         ASSERT_EQ(::stat(dir.File("backup/").append(name).c_str(), &info), 0);
+        // The first releases with a list left the fingerprint out at times.
         list += std::to_string(sequence) + " 20261214 " + std::to_string(info.st_dev) + " " +
                 std::to_string(info.st_ino) + " " + std::to_string(info.st_size) + " " +
-                FingerprintText(text) + " " + name + "\n";
+                (sequence == 2 ? "-" : FingerprintText(text)) + " " + name + "\n";
     }
     WriteBytes(dir.File("backup/.Dorvanta.csv.versions"), list);
     // Named as a version, but on no list: the user's own.
