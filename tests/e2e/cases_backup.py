@@ -241,3 +241,32 @@ def saves_in_one_second_list_in_their_order(program):
               f"ls under {locale} lists the versions in the order of the saves: {listed}")
     program.close()
     check(program.wait_exit() == 0, "exit status 0")
+
+
+@case(files={"Dorvanta.csv": SHORT}, timeout=240)
+def damaged_version_list_is_rebuilt(program):
+    """The list in backup/ is overwritten with garbage after two saves, and a
+    line naming the user's notes is all it holds: twenty more saves leave
+    exactly the day's first version and the newest twenty, none of them
+    left behind unpruned, and the notes untouched."""
+    program.start()
+    program.wait_main_window()
+    edit_and_save(program, "a0")
+    edit_and_save(program, "a1")
+    notes = program.path("backup/notes.txt")
+    with open(notes, "w") as f:
+        f.write("the user's own notes\n")
+    info = os.stat(notes)
+    with open(program.path("backup/.Dorvanta.csv.versions"), "wb") as f:
+        f.write(b"\x00\xff garbage\n"
+                + f"1 20270101 {info.st_dev} {info.st_ino} {info.st_size} - notes.txt\n".encode())
+    for save in range(2, 22):
+        edit_and_save(program, f"a{save}")
+    versions = version_files(program)
+    check(versions.pop("notes.txt", None) == b"the user's own notes\n", "the notes untouched")
+    expected = [SHORT.encode()] + [SAVED.replace("見本", f"a{save}").encode()
+                                   for save in range(1, 21)]
+    check([versions[name] for name in sorted(versions)] == expected,
+          f"the day's first and the newest twenty, not {len(versions)} versions")
+    program.close()
+    check(program.wait_exit() == 0, "exit status 0")
