@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "app/ColumnSettings.h"
+#include "files/TemporaryFile.h"
 
 void ProgramSettings::Open(std::string path) {
     path_ = std::move(path);
+    RemoveSaveLeftover(path_);
     try {
         iniFile_ = std::make_unique<TIniFile>(path_);
     } catch (const std::exception &) {

@@ -12,6 +12,7 @@
 
 #include "files/FileRead.h"
 #include "files/FileWrite.h"
+#include "files/StandingVersions.h"
 
 namespace {
 
@@ -31,15 +32,6 @@ TextFingerprintValue FingerprintOf(std::string_view bytes) {
     TextFingerprint fingerprint;
     fingerprint.Update(bytes);
     return fingerprint.Value();
-}
-
-// Whether the name still stands for the file that was put there: a file the
-// user has put in its place is not the program's to remove.
-bool StillStands(int folder, const KeptVersion &version) {
-    struct stat info {};
-    return ::fstatat(folder, version.Name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISREG(info.st_mode) && info.st_dev == version.Device && info.st_ino == version.Inode &&
-           info.st_size == version.Size;
 }
 
 // The names in the folder that stand for the file.
@@ -79,17 +71,18 @@ bool WriteNewFile(int folder, const std::string &name, std::string_view bytes, m
     return false;
 }
 
-// Links the source under the first free name of the stamp, so two saves in
-// one second, even in two windows, never take one name. place makes the
-// name, failing with EEXIST where it is taken.
-std::optional<std::string>
-PlaceUnderFreeName(const std::string &stem, const std::string &stamp, const std::string &extension,
+// Places the source under the name of the stamp and the first number from
+// first on that is free, so two saves in one second, even in two windows,
+// never take one name. place makes the name, failing with EEXIST where it is
+// taken.
+std::optional<KeptVersion>
+PlaceUnderFreeName(const VersionNaming &naming, const std::string &stamp, std::uint64_t first,
                    const std::function<int(const std::string &)> &place) {
-    for (unsigned counter = 1; counter < 1000; ++counter) {
-        const std::string name =
-            stem + "-" + stamp + (counter > 1 ? "-" + std::to_string(counter) : "") + extension;
+    for (std::uint64_t number = first; number < first + 1000 && number <= HighestVersionNumber;
+         ++number) {
+        const std::string name = NumberedVersionName(naming, stamp, number);
         if (place(name) == 0)
-            return name;
+            return KeptVersion{number, stamp.substr(0, 8), 0, 0, 0, std::nullopt, name};
         if (errno != EEXIST)
             return std::nullopt;
     }
@@ -117,44 +110,30 @@ bool LinksUnsupported(int error) {
 } // namespace
 
 BackupFolder::BackupFolder(std::string folder, std::string stem, std::string extension)
-    : folder_(std::move(folder)), stem_(std::move(stem)), extension_(std::move(extension)) {}
+    : folder_(std::move(folder)), naming_{std::move(stem), std::move(extension)} {}
 
 // Hidden, so that they are never taken for versions.
 std::string BackupFolder::ListName() const {
-    return "." + stem_ + extension_ + ".versions";
+    return "." + naming_.Stem + naming_.Extension + ".versions";
 }
 
 std::string BackupFolder::CopyingName() const {
-    return "." + stem_ + extension_ + ".copying";
+    return "." + naming_.Stem + naming_.Extension + ".copying";
 }
 
 int BackupFolder::OpenFolder() const {
     return ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-std::vector<KeptVersion> BackupFolder::StandingVersions(int folder) const {
-    std::vector<KeptVersion> versions;
-    const std::string listName = ListName();
-    const FileDescriptor list(
-        ::openat(folder, listName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat info {};
-    if (!list.IsOpen() || ::fstat(list.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return versions;
-    std::string text(static_cast<std::size_t>(info.st_size), '\0');
-    const ssize_t got = ::pread(list.Get(), text.data(), text.size(), 0);
-    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    for (KeptVersion &version : ParseVersionList(text))
-        if (StillStands(folder, version))
-            versions.push_back(std::move(version));
-    return versions;
+VersionList BackupFolder::StandingVersions(int folder) const {
+    return ReadStandingVersions(folder, ListName(), naming_);
 }
 
 std::vector<std::string> BackupFolder::Versions() const {
     const FileDescriptor folder(OpenFolder());
     std::vector<KeptVersion> versions =
-        folder.IsOpen() ? StandingVersions(folder.Get()) : std::vector<KeptVersion>{};
-    std::sort(versions.begin(), versions.end(),
-              [](const KeptVersion &a, const KeptVersion &b) { return a.Sequence < b.Sequence; });
+        folder.IsOpen() ? StandingVersions(folder.Get()).Versions : std::vector<KeptVersion>{};
+    std::sort(versions.begin(), versions.end(), VersionSavedBefore);
     std::vector<std::string> names;
     for (KeptVersion &version : versions)
         names.push_back(std::move(version.Name));
@@ -173,7 +152,9 @@ void BackupFolder::Keep(const OldContent &old) noexcept {
         folderFd_.Reset(OpenFolder());
         if (!folderFd_.IsOpen())
             return;
-        list_ = StandingVersions(folderFd_.Get());
+        VersionList standing = StandingVersions(folderFd_.Get());
+        list_ = std::move(standing.Versions);
+        next_ = standing.Next;
         std::optional<TextFingerprintValue> fingerprint = old.Fingerprint;
         if (old.Bytes != nullptr) {
             fingerprint = FingerprintOf(*old.Bytes);
@@ -193,7 +174,6 @@ void BackupFolder::Keep(const OldContent &old) noexcept {
             return;
         const std::string stamp = LocalStamp(now_ ? now_() : std::time(nullptr));
         if (std::optional<KeptVersion> made = MakeVersion(old, stamp)) {
-            made->Day = stamp.substr(0, 8);
             made->Fingerprint = fingerprint;
             Record(std::move(*made));
         }
@@ -211,12 +191,10 @@ std::optional<KeptVersion> BackupFolder::MakeVersion(const OldContent &old,
     return KeepCopy(ReadOldFile(old.Target), old.Info.st_mode, stamp);
 }
 
-// The version comes after every other in the order of the saves.
+// The version comes after every other in the order of the saves; its number
+// is never given again, even when a failed save withdraws it.
 void BackupFolder::Record(KeptVersion made) {
-    std::uint64_t newest = 0;
-    for (const KeptVersion &version : list_)
-        newest = std::max(newest, version.Sequence);
-    made.Sequence = newest + 1;
+    next_ = made.Sequence + 1;
     added_ = made.Name;
     list_.push_back(std::move(made));
     WriteList();
@@ -253,21 +231,21 @@ void BackupFolder::Separate(std::string_view bytes, const struct stat &file,
 // A save never keeps the bytes that the newest version holds already: a
 // failed save tried again would otherwise push the history out.
 bool BackupFolder::NewestHolds(const std::optional<TextFingerprintValue> &fingerprint) const {
-    const auto newest = std::max_element(
-        list_.begin(), list_.end(),
-        [](const KeptVersion &a, const KeptVersion &b) { return a.Sequence < b.Sequence; });
+    const auto newest = std::max_element(list_.begin(), list_.end(), VersionSavedBefore);
     return fingerprint && newest != list_.end() && newest->Fingerprint == fingerprint;
 }
 
 std::optional<KeptVersion> BackupFolder::KeepLink(const OldContent &old, const std::string &stamp) {
-    const std::optional<std::string> name =
-        PlaceUnderFreeName(stem_, stamp, extension_, [&](const std::string &name) {
+    std::optional<KeptVersion> made =
+        PlaceUnderFreeName(naming_, stamp, next_, [&](const std::string &name) {
             return ::linkat(AT_FDCWD, old.Target.c_str(), folderFd_.Get(), name.c_str(), 0);
         });
-    if (!name)
-        return std::nullopt;
-    return KeptVersion{0,    {}, old.Info.st_dev, old.Info.st_ino, old.Info.st_size, std::nullopt,
-                       *name};
+    if (made) {
+        made->Device = old.Info.st_dev;
+        made->Inode = old.Info.st_ino;
+        made->Size = old.Info.st_size;
+    }
+    return made;
 }
 
 // The bytes go to a hidden file first, which is synced and then takes a
@@ -279,8 +257,8 @@ std::optional<KeptVersion> BackupFolder::KeepCopy(std::string_view bytes, mode_t
     struct stat made {};
     if (!WriteNewFile(folder, copying, bytes, mode & 0444, made))
         return std::nullopt;
-    const std::optional<std::string> name =
-        PlaceUnderFreeName(stem_, stamp, extension_, [&](const std::string &name) {
+    std::optional<KeptVersion> placed =
+        PlaceUnderFreeName(naming_, stamp, next_, [&](const std::string &name) {
             if (::linkat(folder, copying.c_str(), folder, name.c_str(), 0) == 0)
                 return 0;
             if (errno == EEXIST || !LinksUnsupported(errno))
@@ -293,20 +271,28 @@ std::optional<KeptVersion> BackupFolder::KeepCopy(std::string_view bytes, mode_t
             return ::renameat(folder, copying.c_str(), folder, name.c_str());
         });
     ::unlinkat(folder, copying.c_str(), 0);
-    if (!name)
+    if (!placed)
         return std::nullopt;
     static_cast<void>(::fsync(folder));
-    return KeptVersion{0, {}, made.st_dev, made.st_ino, made.st_size, std::nullopt, *name};
+    placed->Device = made.st_dev;
+    placed->Inode = made.st_ino;
+    placed->Size = made.st_size;
+    return placed;
 }
 
-// By rename, so that a crash leaves the old list or the new one.
+// By rename, so that a crash leaves the old list or the new one. A directory
+// in the list's place is cleared away first, or no list would ever be kept.
 bool BackupFolder::WriteList() const {
     const std::string listName = ListName();
     const std::string writing = listName + ".new";
     struct stat made {};
-    if (!WriteNewFile(folderFd_.Get(), writing, VersionListText(list_), 0666, made))
+    if (!WriteNewFile(folderFd_.Get(), writing, VersionListText({list_, next_, false}), 0666, made))
         return false;
-    if (::renameat(folderFd_.Get(), writing.c_str(), folderFd_.Get(), listName.c_str()) != 0) {
+    const auto renamed = [&] {
+        return ::renameat(folderFd_.Get(), writing.c_str(), folderFd_.Get(), listName.c_str()) == 0;
+    };
+    if (!renamed() && !((errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST) &&
+                        ClearListName(folderFd_.Get(), listName) && renamed())) {
         ::unlinkat(folderFd_.Get(), writing.c_str(), 0);
         return false;
     }
@@ -320,7 +306,7 @@ void BackupFolder::Withdraw() noexcept {
                 return v.Name == *added_;
             });
             if (added != list_.end()) {
-                if (StillStands(folderFd_.Get(), *added))
+                if (MayRemoveVersion(folderFd_.Get(), *added, naming_))
                     ::unlinkat(folderFd_.Get(), added->Name.c_str(), 0);
                 list_.erase(added);
                 WriteList();
@@ -340,7 +326,7 @@ void BackupFolder::Settle() noexcept {
             for (std::size_t i = 0; i < list_.size(); ++i) {
                 if (kept[i])
                     remaining.push_back(std::move(list_[i]));
-                else if (StillStands(folderFd_.Get(), list_[i]))
+                else if (MayRemoveVersion(folderFd_.Get(), list_[i], naming_))
                     ::unlinkat(folderFd_.Get(), list_[i].Name.c_str(), 0);
             }
             if (remaining.size() != list_.size()) {

@@ -9,14 +9,16 @@
 #include "files/FileDescriptor.h"
 #include "files/OldContentKeeper.h"
 #include "files/VersionHistory.h"
+#include "files/VersionList.h"
+#include "files/VersionName.h"
 
 // Earlier versions of a file, in a folder beside it: "Dorvanta.csv" is kept
-// as backup/Dorvanta-20261215-204400.csv, named by the local time of the save
-// that replaced it, with -2, -3, ... added when two saves fall in one second.
-// The folder keeps a list of its own (".Dorvanta.csv.versions") of each
-// version it put there, in the order of the saves; the history reaches back
-// as far as HistoryReach says, and only a file on that list, still the very
-// file that was put there, is ever removed, whatever its name says.
+// as backup/Dorvanta-20261215-204400-000042.csv, named as VersionNaming
+// says. The folder keeps a list of its own (".Dorvanta.csv.versions") of
+// each version it put there, in the order of the saves; the history reaches
+// back as far as HistoryReach says, and only a file on that list, named as
+// a version, still the very file that was put there with the bytes it had,
+// is ever removed. A damaged list is rebuilt from the versions' names.
 //
 // The old file itself becomes the version where it can (a hard link, as a
 // save renames the new file over the name), so a large file costs no
@@ -44,7 +46,7 @@ class BackupFolder : public OldContentKeeper {
     std::string ListName() const;
     std::string CopyingName() const;
     int OpenFolder() const;
-    std::vector<KeptVersion> StandingVersions(int folder) const;
+    VersionList StandingVersions(int folder) const;
     void Separate(std::string_view bytes, const struct stat &file,
                   const TextFingerprintValue &fingerprint);
     bool NewestHolds(const std::optional<TextFingerprintValue> &fingerprint) const;
@@ -56,11 +58,11 @@ class BackupFolder : public OldContentKeeper {
     bool WriteList() const;
 
     std::string folder_;
-    std::string stem_;
-    std::string extension_;
+    VersionNaming naming_;
     std::time_t (*now_)() = nullptr;
     // Between Keep and Settle or Withdraw: the folder and its list.
     FileDescriptor folderFd_{-1};
     std::vector<KeptVersion> list_;
+    std::uint64_t next_ = 1;
     std::optional<std::string> added_;
 };

@@ -17,37 +17,31 @@
 
 namespace {
 
-// Reads until the file ends, whatever size it reported: ReadAll goes on
-// through reads that return fewer bytes than asked for (no single read passes
-// 2 GiB), so less than the room left is the end. A read error fails the whole read: a table cut
-// short at the error would look complete. The size the file reports sizes the buffer, so that it is
-// read without copying, and the block is never zeroed first.
+// Reads what the file held when it was opened, as its size then says: a
+// file that another program keeps appending to would otherwise be read on
+// until memory runs out. A file cut shorter meanwhile ends the read where it
+// ends. ReadAll goes on through reads that return fewer bytes than asked for
+// (no single read passes 2 GiB). A read error fails the whole read: a table
+// cut short at the error would look complete. The block is sized once, so
+// that the file is read without copying, and is never zeroed first.
+//
+// The file's identity is the one it had when it was opened: a file changed
+// during the read then no longer matches it, so a later save asks before
+// it replaces what the table never held.
 FileBytes ReadWholeFile(const std::string &path, int fd) {
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         throw OpenError(path, errno);
-    // The NUL in front, the bytes, one spare byte, and one more so that a file
-    // of the size it reports ends with a read of nothing, not a regrowth.
-    // A quarter more is left for the texts a table loaded from the bytes
-    // gains later; room never written takes no memory.
+    // The NUL in front, the bytes, and one spare byte; a quarter more is
+    // left for the texts a table loaded from the bytes gains later; room
+    // never written takes no memory.
     const size_t size = static_cast<size_t>(info.st_size);
-    FileBytes data{LargeBytes(size + size / 4 + 3), 0, {}};
+    FileBytes data{LargeBytes(size + size / 4 + 2), 0, IdentityOf(info)};
     data.Block.Data()[0] = '\0';
-    for (;;) {
-        const size_t used = 1 + data.Size;
-        if (used + 1 == data.Block.Capacity())
-            data.Block.Resize(data.Block.Capacity() * 2);
-        const size_t room = data.Block.Capacity() - used - 1;
-        const ssize_t got = ReadAll(fd, data.Block.Data() + used, room);
-        if (got < 0)
-            throw OpenError(path, errno);
-        data.Size += static_cast<size_t>(got);
-        if (static_cast<size_t>(got) < room)
-            break;
-    }
-    if (::fstat(fd, &info) != 0)
+    const ssize_t got = ReadAll(fd, data.Block.Data() + 1, size);
+    if (got < 0)
         throw OpenError(path, errno);
-    data.Identity = IdentityOf(info);
+    data.Size = static_cast<size_t>(got);
     return data;
 }
 

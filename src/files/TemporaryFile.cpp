@@ -103,3 +103,7 @@ bool TemporaryFile::RenameOver(const std::string &target) {
     renamed_ = true;
     return true;
 }
+
+void RemoveSaveLeftover(const std::string &target) {
+    RemoveLeftover(TemporaryName(target));
+}

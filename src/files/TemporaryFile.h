@@ -36,3 +36,9 @@ class TemporaryFile {
     int error_ = 0;
     bool renamed_ = false;
 };
+
+// Removes what a save of target cut short by a crash or a kill left beside
+// it, unless a save in progress holds it. The next save would remove it too,
+// but a settings file that already holds its text is never written again,
+// so the start removes it instead of leaving it for ever.
+void RemoveSaveLeftover(const std::string &target);

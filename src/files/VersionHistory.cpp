@@ -1,17 +1,18 @@
 #include "files/VersionHistory.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
 #include <numeric>
 #include <set>
-#include <sstream>
+
+bool VersionSavedBefore(const KeptVersion &a, const KeptVersion &b) {
+    return a.Sequence != b.Sequence ? a.Sequence < b.Sequence : a.Name < b.Name;
+}
 
 std::vector<bool> VersionsKept(const std::vector<KeptVersion> &versions) {
     std::vector<std::size_t> newestFirst(versions.size());
     std::iota(newestFirst.begin(), newestFirst.end(), 0);
     std::sort(newestFirst.begin(), newestFirst.end(), [&](std::size_t a, std::size_t b) {
-        return versions[a].Sequence > versions[b].Sequence;
+        return VersionSavedBefore(versions[b], versions[a]);
     });
     std::vector<bool> kept(versions.size(), false);
     // Going back from the newest, the first version met of a day is that
@@ -46,63 +47,4 @@ std::vector<bool> VersionsKept(const std::vector<KeptVersion> &versions) {
             kept[*at] = true;
     }
     return kept;
-}
-
-namespace {
-
-bool IsPlainName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
-}
-
-bool IsDay(std::string_view day) {
-    return day.size() == 8 &&
-           std::all_of(day.begin(), day.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-} // namespace
-
-// sequence day device inode size fingerprint name, with "-" for a
-// fingerprint not known; the name is last, as it may hold blanks.
-std::string VersionListText(const std::vector<KeptVersion> &versions) {
-    std::string text;
-    for (const KeptVersion &v : versions) {
-        char fingerprint[40] = "-";
-        if (v.Fingerprint)
-            std::snprintf(fingerprint, sizeof fingerprint, "%016" PRIx64 "%016" PRIx64,
-                          (*v.Fingerprint)[0], (*v.Fingerprint)[1]);
-        char fields[160];
-        std::snprintf(
-            fields, sizeof fields, "%" PRIu64 " %s %" PRIu64 " %" PRIu64 " %" PRId64 " %s ",
-            v.Sequence, v.Day.c_str(), static_cast<std::uint64_t>(v.Device),
-            static_cast<std::uint64_t>(v.Inode), static_cast<std::int64_t>(v.Size), fingerprint);
-        text += fields + v.Name + "\n";
-    }
-    return text;
-}
-
-std::vector<KeptVersion> ParseVersionList(std::string_view text) {
-    std::vector<KeptVersion> versions;
-    std::istringstream lines{std::string(text)};
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        KeptVersion v;
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        std::int64_t size = 0;
-        std::string fingerprint;
-        if (!(fields >> v.Sequence >> v.Day >> device >> inode >> size >> fingerprint) ||
-            fields.get() != ' ' || !std::getline(fields, v.Name) || !IsPlainName(v.Name) ||
-            !IsDay(v.Day) || size < 0)
-            continue;
-        v.Device = static_cast<dev_t>(device);
-        v.Inode = static_cast<ino_t>(inode);
-        v.Size = static_cast<off_t>(size);
-        TextFingerprintValue value{};
-        if (fingerprint.size() == 32 &&
-            std::sscanf(fingerprint.c_str(), "%16" SCNx64 "%16" SCNx64, &value[0], &value[1]) == 2)
-            v.Fingerprint = value;
-        versions.push_back(std::move(v));
-    }
-    return versions;
 }

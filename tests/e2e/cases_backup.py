@@ -137,17 +137,19 @@ def append_only_folder(program):
 FAKETIME_LIBRARIES = glob.glob("/usr/lib/*/faketime/libfaketime.so.1")
 
 
-def start_at(program, when):
+def start_at(program, when, stopped=False):
     """Starts the program with its clock going from that time on, through
-    faketime's library; the program's process is the one started, as the
-    window search wants."""
+    faketime's library, or standing still at it; the program's process is
+    the one started, as the window search wants. A stopped clock is the wall
+    clock alone: the toolkit's timers keep the real monotonic clock."""
     if not FAKETIME_LIBRARIES:
         raise Skipped("no faketime")
     wrapper = os.path.join(program.root, "at-" + when.replace(" ", "-").replace(":", ""))
+    clock = f"FAKETIME='{when}' DONT_FAKE_MONOTONIC=1" if stopped else f"FAKETIME='@{when}'"
     # A program built with AddressSanitizer wants its runtime loaded first;
     # the clock's library comes before it here, which does it no harm.
     with open(wrapper, "w") as f:
-        f.write(f"#!/bin/sh\nexec env LD_PRELOAD={FAKETIME_LIBRARIES[0]} FAKETIME='@{when}' "
+        f.write(f"#!/bin/sh\nexec env LD_PRELOAD={FAKETIME_LIBRARIES[0]} {clock} "
                 f"ASAN_OPTIONS=\"${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}verify_asan_link_order=0\" "
                 f"'{program.binary}'\n")
     os.chmod(wrapper, 0o755)
@@ -196,5 +198,75 @@ def many_saves_in_a_day_keep_the_first_table(program):
     versions = version_files(program)
     check(len(versions) == 21, f"the newest twenty and the day's first, not {len(versions)}")
     check(SHORT.encode() in versions.values(), "the table the day began with")
+    program.close()
+    check(program.wait_exit() == 0, "exit status 0")
+
+
+def listed_by_ls(folder, locale):
+    """The names a plain ls shows, in its order under the locale."""
+    env = dict(os.environ, LC_ALL=locale)
+    return subprocess.run(["ls", folder], capture_output=True, text=True, env=env,
+                          check=True).stdout.split()
+
+
+def installed_locales():
+    listed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    return ["C"] + [name for name in ("C.utf8", "ja_JP.utf8", "de_DE.utf8") if name in listed]
+
+
+@case(files={"Dorvanta.csv": SHORT}, timeout=300)
+def saves_in_one_second_list_in_their_order(program):
+    """With the clock standing still, twenty-five saves fall in one second:
+    ls lists the versions left in the order of the saves that kept them, in
+    the C locale and in the others installed, and no save's version takes a
+    name that an earlier one had."""
+    start_at(program, "2027-06-01 12:00:00", stopped=True)
+    given = set()
+    for save in range(25):
+        edit_and_save(program, f"a{save}")
+        names = set(version_files(program))
+        new = names - given
+        check(len(new) == 1, f"one new version at save {save + 1}, not {sorted(new)}")
+        check(all(name.startswith("Dorvanta-20270601-120000") for name in new),
+              f"named by the stopped clock: {sorted(new)}")
+        given |= names
+    # The day's first, then the newest twenty: saves 6 to 25 kept the texts
+    # saved by saves 5 to 24.
+    expected = [SHORT.encode()] + [SAVED.replace("見本", f"a{save}").encode()
+                                   for save in range(4, 24)]
+    versions = version_files(program)
+    for locale in installed_locales():
+        listed = listed_by_ls(program.path("backup"), locale)
+        check([versions[name] for name in listed] == expected,
+              f"ls under {locale} lists the versions in the order of the saves: {listed}")
+    program.close()
+    check(program.wait_exit() == 0, "exit status 0")
+
+
+@case(files={"Dorvanta.csv": SHORT}, timeout=240)
+def damaged_version_list_is_rebuilt(program):
+    """The list in backup/ is overwritten with garbage after two saves, and a
+    line naming the user's notes is all it holds: twenty more saves leave
+    exactly the day's first version and the newest twenty, none of them
+    left behind unpruned, and the notes untouched."""
+    program.start()
+    program.wait_main_window()
+    edit_and_save(program, "a0")
+    edit_and_save(program, "a1")
+    notes = program.path("backup/notes.txt")
+    with open(notes, "w") as f:
+        f.write("the user's own notes\n")
+    info = os.stat(notes)
+    with open(program.path("backup/.Dorvanta.csv.versions"), "wb") as f:
+        f.write(b"\x00\xff garbage\n"
+                + f"1 20270101 {info.st_dev} {info.st_ino} {info.st_size} - notes.txt\n".encode())
+    for save in range(2, 22):
+        edit_and_save(program, f"a{save}")
+    versions = version_files(program)
+    check(versions.pop("notes.txt", None) == b"the user's own notes\n", "the notes untouched")
+    expected = [SHORT.encode()] + [SAVED.replace("見本", f"a{save}").encode()
+                                   for save in range(1, 21)]
+    check([versions[name] for name in sorted(versions)] == expected,
+          f"the day's first and the newest twenty, not {len(versions)} versions")
     program.close()
     check(program.wait_exit() == 0, "exit status 0")

@@ -119,3 +119,35 @@ def close_after_undone_edit(program):
     check(program.wait_exit() == 0, "exit status 0 without a question")
     check(program.read("Dorvanta.csv") == THREE_ROWS, "the holdings file as it was")
     check(program.read("Haruvest.ini") == DEFAULT_INI, "default Haruvest.ini")
+
+
+@case()
+def kill_during_the_settings_save(program):
+    """A kill while the close writes Haruvest.ini leaves the hidden file of
+    that save beside it; the next start clears it away before the window
+    shows, and that run's close writes the settings as usual."""
+    check(program.options.write_fault_shim, "the write-fault library")
+    leftover = program.path(".Haruvest.ini.saving")
+    struck = os.path.join(program.root, "struck")
+    asan = program.env.get("ASAN_OPTIONS")
+    # The close's first flush in the program's folder is that of the new
+    # settings file, before it is renamed into place; it never returns.
+    program.start(prefix=(
+        "env", f"LD_PRELOAD={program.options.write_fault_shim}",
+        f"HARUVEST_FAULT_DIR={program.dir}", "HARUVEST_FAULT_CALL=fsync", "HARUVEST_FAULT_AT=1",
+        "HARUVEST_FAULT_HANG=1", f"HARUVEST_FAULT_STRUCK={struck}",
+        "ASAN_OPTIONS=" + (asan + ":" if asan else "") + "verify_asan_link_order=0"))
+    program.wait_main_window()
+    program.close()
+    wait_until("the settings save to be under way", lambda: os.path.exists(struck))
+    program.kill()
+    check(os.path.exists(leftover), "the killed save's hidden file left behind")
+    check(not os.path.exists(program.path("Haruvest.ini")), "no settings file yet")
+
+    program.start()
+    program.wait_main_window()
+    check(not os.path.exists(leftover), "the hidden file cleared at the start")
+    program.close()
+    check(program.wait_exit() == 0, "exit status 0")
+    check(program.read("Haruvest.ini") == DEFAULT_INI, "default Haruvest.ini")
+    check(not os.path.exists(leftover), "nothing left beside it")

@@ -1,5 +1,7 @@
 """Importing the broker's holdings file through the file chooser."""
 import os
+import threading
+import time
 
 from harness import case, check, wait_until
 from holdings import CAPTIONS, DEFAULT_INI, THREE_ROWS, file_state, save_and_check, start_loaded
@@ -16,9 +18,10 @@ def broker_line(code, name, shares, price, dividend):
 BROKER_HEADER = ",".join(f"見出し{i}" for i in range(36))
 
 
-def import_through_chooser(program, broker_files, answer, keep_file=False):
+def import_through_chooser(program, broker_files, answer, keep_file=False, before_answer=None):
     """Starts the program in a directory of broker files, presses Import and
-    answers the file chooser: a file name to type, or None to press Escape.
+    answers the file chooser: a file name to type, or None to press Escape;
+    before_answer, if given, is called just before the answer.
 
     GTK 2's chooser opens in its recently-used view, where typing goes
     nowhere; these are the user's own chooser settings that open it on the
@@ -36,6 +39,8 @@ def import_through_chooser(program, broker_files, answer, keep_file=False):
     start_loaded(program, cwd=directory, keep_file=keep_file)
     program.click_button("import")
     chooser = program.wait_window("Open existing file")
+    if before_answer:
+        before_answer()
     if answer is None:
         program.key(chooser, "Escape")
     else:
@@ -106,3 +111,99 @@ def failed_import_then_save(program):
     program.close()
     check(program.wait_exit() == 0, "exit status 0")
     check(program.read("Haruvest.ini") == DEFAULT_INI, "default Haruvest.ini")
+
+
+class Appender(threading.Thread):
+    """Appends whole lines to a file without pause for as long as a process
+    reads it, and always ahead of the point its read has reached, so that a
+    read that goes on to the end of the file never meets it; it stops at the
+    end of that read, or once it has appended limit bytes."""
+
+    def __init__(self, pid, path, chunk, limit):
+        super().__init__(daemon=True)
+        self.pid, self.path, self.chunk, self.limit = pid, path, chunk, limit
+        self.appended = 0
+        self.appended_while_read = False
+
+    def reading_fd(self):
+        folder = f"/proc/{self.pid}/fd"
+        for fd in os.listdir(folder):
+            try:
+                if os.readlink(os.path.join(folder, fd)) == self.path:
+                    return fd
+            except OSError:
+                pass
+        return None
+
+    def position(self, fd):
+        """Where the process's read of the file stands; None once it has
+        closed the file."""
+        try:
+            if os.readlink(f"/proc/{self.pid}/fd/{fd}") != self.path:
+                return None
+            with open(f"/proc/{self.pid}/fdinfo/{fd}") as info:
+                return int(info.readline().split()[1])
+        except (OSError, ValueError, IndexError):
+            return None
+
+    def run(self):
+        end = time.monotonic() + 60
+        fd = None
+        while fd is None and time.monotonic() < end:
+            fd = self.reading_fd()
+        with open(self.path, "ab", buffering=0) as out:
+            while fd is not None and self.appended < self.limit:
+                position = self.position(fd)
+                if position is None:
+                    return
+                if os.fstat(out.fileno()).st_size - position < 4 * len(self.chunk):
+                    self.appended += out.write(self.chunk)
+                    self.appended_while_read = self.position(fd) is not None
+
+
+def page_line(code):
+    """A holding whose line, with its line break, fills one page of 4096
+    bytes, so that a file of such lines grows by whole lines only, whatever
+    moment its size is read."""
+    line = broker_line(str(code), "", "100", "1000", "10")
+    return broker_line(str(code), "N" * (4095 - len(line)), "100", "1000", "10") + "\n"
+
+
+@case()
+def import_of_a_growing_file(program):
+    """Another program appends to the broker file without pause while the
+    import reads it, in reads of 512 bytes: the import takes what the file
+    held when it was opened and ends, and the table holds those holdings in
+    order."""
+    check(program.options.read_fault_shim, "the read-fault library")
+    holdings = 2000
+    header = BROKER_HEADER + "," + "h" * (4095 - len(BROKER_HEADER) - 1) + "\n"
+    broker = header + "".join(page_line(k) for k in range(1, holdings + 1))
+    path = os.path.join(program.root, "broker", "growing.csv")
+    asan = program.env.get("ASAN_OPTIONS")
+    program.env.update(LD_PRELOAD=program.options.read_fault_shim, HARUVEST_FAULT_FILE=path,
+                       HARUVEST_FAULT_READ="short:512",
+                       ASAN_OPTIONS=(asan + ":" if asan else "") + "verify_asan_link_order=0")
+    limit = 64 << 20
+    appender = []
+
+    def start_appending():
+        appender.append(Appender(program.process.pid, path,
+                                 "".join(page_line(0) for _ in range(256)).encode(), limit))
+        appender[0].start()
+
+    import_through_chooser(program, {"growing.csv": broker.encode(), "a_decoy.csv": DECOY},
+                           "growing.csv", before_answer=start_appending)
+    program.click_button("save")
+    wait_until("the save", lambda: os.path.exists(program.path("Dorvanta.csv")))
+    appender[0].join(timeout=60)
+    check(appender[0].appended_while_read, "the file grew while the import read it")
+    check(appender[0].appended < limit, "the import read on as the file grew")
+    rows = program.read("Dorvanta.csv").split("\n")
+    check(rows[0] + "\n" == CAPTIONS and rows[-1] == "", "the captions first, a line break last")
+    rows = rows[1:-1]
+    check(len(rows) >= holdings, f"every holding the file held when opened, not {len(rows)}")
+    for k, row in enumerate(rows[:holdings], 1):
+        check(row.startswith(f"{k},{k},N"), f"row {k} in its place")
+    check(all(row.startswith(f"{k},0,N") for k, row in enumerate(rows[holdings:], holdings + 1)),
+          "only whole appended lines after them")

@@ -1,11 +1,15 @@
 #include "files/BackupFolder.h"
 
+#include <cinttypes>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +19,7 @@
 #include "files/FileErrors.h"
 #include "files/FileReplacement.h"
 #include "files/HoldingsFile.h"
+#include "files/TextFingerprint.h"
 
 namespace {
 
@@ -22,6 +27,13 @@ ino_t InodeOf(const std::string &path) {
     struct stat info {};
     EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
     return info.st_ino;
+}
+
+// The names that a plain ls shows, in its order in the C locale.
+std::vector<std::string> ListedByLs(const std::string &folder) {
+    std::vector<std::string> names = FileNamesIn(folder);
+    std::erase_if(names, [](const std::string &name) { return name[0] == '.'; });
+    return names;
 }
 
 // 2026-12-15 20:44:00 local time, then one second later at every call the
@@ -67,9 +79,9 @@ TEST_F(BackupFolderTest, ASaveKeepsTheOldFileItselfUnderTheTimeOfTheSave) {
     const ino_t old = InodeOf(path);
     Save("new\n");
     EXPECT_EQ(ReadBytes(path), "new\n");
-    ASSERT_EQ(backups.Versions(), std::vector<std::string>{"Dorvanta-20261215-204400.csv"});
-    EXPECT_EQ(Kept("Dorvanta-20261215-204400.csv"), "old\n");
-    EXPECT_EQ(InodeOf(dir.File("backup/Dorvanta-20261215-204400.csv")), old)
+    ASSERT_EQ(backups.Versions(), std::vector<std::string>{"Dorvanta-20261215-204400-000001.csv"});
+    EXPECT_EQ(Kept("Dorvanta-20261215-204400-000001.csv"), "old\n");
+    EXPECT_EQ(InodeOf(dir.File("backup/Dorvanta-20261215-204400-000001.csv")), old)
         << "copied, not linked";
 }
 
@@ -78,16 +90,24 @@ TEST_F(BackupFolderTest, NoFileNoBackup) {
     EXPECT_TRUE(backups.Versions().empty());
 }
 
-TEST_F(BackupFolderTest, SavesInOneSecondAreNumberedAndOrderedAsNumbers) {
+// More saves in one second than the history keeps: the names list in the
+// order of the saves as ls sorts them (byte order, the C locale), and no name
+// that a pruned version had is given to a later one.
+TEST_F(BackupFolderTest, SavesInOneSecondListInTheirOrderAndNoNameIsGivenTwice) {
     WriteBytes(path, "0\n");
-    for (int i = 1; i <= 11; ++i)
+    std::set<std::string> given;
+    for (int i = 1; i <= 30; ++i) {
         Save(std::to_string(i) + "\n");
+        const std::string newest = backups.Versions().back();
+        EXPECT_TRUE(given.insert(newest).second) << newest << " given again at save " << i;
+        EXPECT_EQ(Kept(newest), std::to_string(i - 1) + "\n");
+    }
     const std::vector<std::string> versions = backups.Versions();
-    ASSERT_EQ(versions.size(), 11u);
-    EXPECT_EQ(versions[0], "Dorvanta-20261215-204400.csv");
-    EXPECT_EQ(versions[1], "Dorvanta-20261215-204400-2.csv");
-    EXPECT_EQ(versions[10], "Dorvanta-20261215-204400-11.csv");
-    EXPECT_EQ(Kept(versions[10]), "10\n");
+    ASSERT_EQ(versions.size(), HistoryReach::Saves + 1);
+    EXPECT_EQ(versions[0], "Dorvanta-20261215-204400-000001.csv");
+    EXPECT_EQ(versions[1], "Dorvanta-20261215-204400-000011.csv");
+    EXPECT_EQ(versions.back(), "Dorvanta-20261215-204400-000030.csv");
+    EXPECT_EQ(ListedByLs(dir.File("backup")), versions);
 }
 
 TEST_F(BackupFolderTest, TheNewestTwentyAndTheDaysFirstAreKeptAndOtherFilesAreLeftAlone) {
@@ -354,6 +374,234 @@ TEST(AppendOnlyFolderTest, NoSaveChangesAVersion) {
         originalKept = originalKept || bytes == "the original\n";
     EXPECT_TRUE(originalKept) << "the original text is nowhere in backup/";
     EXPECT_EQ(ReadBytes(path), "save 3\n");
+}
+
+} // namespace
+
+namespace {
+
+// A list edited by hand, or damaged: each case changes the list that 22
+// saves in one second left, as a user or a failing disk might.
+struct ListEdit {
+    const char *Name;
+    // Given the list's lines and the folder; returns the new text.
+    std::function<std::string(const std::vector<std::string> &lines, const std::string &folder)>
+        Edit;
+};
+
+void PrintTo(const ListEdit &c, std::ostream *out) {
+    *out << c.Name;
+}
+
+std::vector<std::string> Lines(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string> &lines) {
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + "\n";
+    return text;
+}
+
+bool IsVersionLine(const std::string &line) {
+    return line.find(" Dorvanta-") != std::string::npos;
+}
+
+// Every version line with its first field, the sequence, replaced.
+std::function<std::string(const std::vector<std::string> &, const std::string &)>
+Renumbered(std::function<std::string(std::size_t line)> sequence) {
+    return [sequence](const std::vector<std::string> &lines, const std::string &) {
+        std::vector<std::string> edited = lines;
+        for (std::size_t i = 0; i < edited.size(); ++i)
+            if (IsVersionLine(edited[i]))
+                edited[i] = sequence(i) + edited[i].substr(edited[i].find(' '));
+        return Joined(edited);
+    };
+}
+
+std::string FingerprintText(const std::string &bytes) {
+    TextFingerprint fingerprint;
+    fingerprint.Update(bytes);
+    char text[40];
+    std::snprintf(text, sizeof text, "%016" PRIx64 "%016" PRIx64, fingerprint.Value()[0],
+                  fingerprint.Value()[1]);
+    return text;
+}
+
+class HandEditedVersionList : public BackupFolderTest,
+                              public testing::WithParamInterface<ListEdit> {
+  protected:
+    // The text of each version the history holds after so many saves in one
+    // second, oldest first: the day's first and the newest twenty.
+    static std::vector<std::string> RuleKeeps(int saves) {
+        std::vector<std::string> kept;
+        for (int i = 0; i < saves; ++i)
+            if (i == 0 || i >= saves - static_cast<int>(HistoryReach::Saves))
+                kept.push_back(std::to_string(i) + "\n");
+        return kept;
+    }
+
+    void ExpectTheRuleAfter(int saves) {
+        const std::vector<std::string> versions = backups.Versions();
+        std::vector<std::string> texts;
+        for (const std::string &name : versions)
+            texts.push_back(Kept(name));
+        EXPECT_EQ(texts, RuleKeeps(saves)) << "after save " << saves;
+        std::vector<std::string> listed = ListedByLs(dir.File("backup"));
+        std::erase(listed, "notes.txt");
+        EXPECT_EQ(listed, versions) << "a version left unlisted, or not in the order of the saves";
+    }
+};
+
+TEST_P(HandEditedVersionList, NeitherLosesAVersionNorRemovesAnotherFile) {
+    ASSERT_EQ(::mkdir(dir.File("backup").c_str(), 0777), 0);
+    const std::string notes = dir.File("backup/notes.txt");
+    WriteBytes(notes, "the user's own notes\n");
+    WriteBytes(path, "0\n");
+    int saves = 0;
+    while (saves < 22)
+        Save(std::to_string(++saves) + "\n");
+    ExpectTheRuleAfter(saves);
+
+    const std::string list = dir.File("backup/.Dorvanta.csv.versions");
+    const std::string edited = GetParam().Edit(Lines(ReadBytes(list)), dir.File("backup"));
+    if (!edited.empty() || !std::filesystem::is_directory(list))
+        WriteBytes(list, edited);
+    while (saves < 47) {
+        Save(std::to_string(++saves) + "\n");
+        ExpectTheRuleAfter(saves);
+    }
+    EXPECT_EQ(ReadBytes(notes), "the user's own notes\n");
+    if (std::filesystem::exists(dir.File("backup/.Dorvanta.csv.versions.damaged"))) {
+        EXPECT_EQ(ReadBytes(dir.File("backup/.Dorvanta.csv.versions.damaged/inside")), "kept\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, HandEditedVersionList,
+                         testing::Values(
+                             ListEdit{
+                                 "EveryVersionLineTwice",
+                                 [](const std::vector<std::string> &lines, const std::string &) {
+                                     std::vector<std::string> edited;
+                                     for (const std::string &line : lines) {
+                                         edited.push_back(line);
+                                         if (IsVersionLine(line))
+                                             edited.push_back(line);
+                                     }
+                                     return Joined(edited);
+                                 }},
+                             ListEdit{"EverySequenceTheSame",
+                                      Renumbered([](std::size_t) { return "7"; })},
+                             ListEdit{"SequencesOfSixtyFourBits", Renumbered([](std::size_t) {
+                                          return "18446744073709551615";
+                                      })},
+                             ListEdit{"SequencesMinusOne",
+                                      Renumbered([](std::size_t) { return "-1"; })},
+                             ListEdit{"SequencesBackwards", Renumbered([](std::size_t line) {
+                                          return std::to_string(100 - line);
+                                      })},
+                             ListEdit{"NextSetBack",
+                                      [](std::vector<std::string> lines, const std::string &) {
+                                          lines[1] = "next 2";
+                                          return Joined(lines);
+                                      }},
+                             // The user's notes, listed with their very device, inode, size and
+                             // fingerprint, as the newest version.
+                             ListEdit{
+                                 "AnotherFileListed",
+                                 [](std::vector<std::string> lines, const std::string &folder) {
+                                     struct stat info {};
+                                     const std::string notes = folder + "/notes.txt";
+                                     EXPECT_EQ(::stat(notes.c_str(), &info), 0);
+                                     lines.insert(lines.end() - 1,
+                                                  "99 20261215 " + std::to_string(info.st_dev) +
+                                                      " " + std::to_string(info.st_ino) + " " +
+                                                      std::to_string(info.st_size) + " " +
+                                                      FingerprintText(ReadBytes(notes)) +
+                                                      " notes.txt");
+                                     return Joined(lines);
+                                 }},
+                             ListEdit{
+                                 "CutInALine",
+                                 [](const std::vector<std::string> &lines, const std::string &) {
+                                     const std::string text = Joined(lines);
+                                     return text.substr(0, text.size() / 2);
+                                 }},
+                             ListEdit{
+                                 "CutAtALineBreak",
+                                 [](const std::vector<std::string> &lines, const std::string &) {
+                                     return Joined({lines.begin(), lines.end() - 6});
+                                 }},
+                             ListEdit{"Emptied",
+                                      [](const std::vector<std::string> &, const std::string &) {
+                                          return std::string();
+                                      }},
+                             ListEdit{"Garbage",
+                                      [](const std::vector<std::string> &, const std::string &) {
+                                          return std::string("\x7f"
+                                                             "ELF\x02\x01\x01 garbage\n\xff\xfe\n",
+                                                             20);
+                                      }},
+                             ListEdit{
+                                 "ADirectoryInItsPlace",
+                                 [](const std::vector<std::string> &, const std::string &folder) {
+                                     const std::string list = folder + "/.Dorvanta.csv.versions";
+                                     std::filesystem::remove(list);
+                                     std::filesystem::create_directory(list);
+                                     // Moved aside with what it holds, not removed.
+                                     WriteBytes(list + "/inside", "kept\n");
+                                     return std::string();
+                                 }}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+} // namespace
+
+namespace {
+
+// A folder as an earlier release left it: versions named by their time
+// alone, and a list of version lines without a first or last line.
+TEST_F(BackupFolderTest, VersionsOfAnEarlierReleaseGoOnInTheHistory) {
+    ASSERT_EQ(::mkdir(dir.File("backup").c_str(), 0777), 0);
+    std::string list;
+    int sequence = 0;
+    for (const char *name : {"Dorvanta-20261214-100000.csv", "Dorvanta-20261214-110000.csv",
+                             "Dorvanta-20261214-110000-2.csv"}) {
+        const std::string text = "earlier " + std::to_string(++sequence) + "\n";
+        WriteBytes(dir.File("backup/") + name, text);
+        struct stat info {};
+        ASSERT_EQ(::stat(dir.File("backup/").append(name).c_str(), &info), 0);
+        // The first releases with a list left the fingerprint out at times.
+        list += std::to_string(sequence) + " 20261214 " + std::to_string(info.st_dev) + " " +
+                std::to_string(info.st_ino) + " " + std::to_string(info.st_size) + " " +
+                (sequence == 2 ? "-" : FingerprintText(text)) + " " + name + "\n";
+    }
+    WriteBytes(dir.File("backup/.Dorvanta.csv.versions"), list);
+    // Named as a version, but on no list: the user's own.
+    WriteBytes(dir.File("backup/Dorvanta-20200101-000000.csv"), "the user's own\n");
+
+    WriteBytes(path, "0\n");
+    for (int i = 1; i <= 25; ++i)
+        Save(std::to_string(i) + "\n");
+    const std::vector<std::string> versions = backups.Versions();
+    std::vector<std::string> texts;
+    for (const std::string &name : versions)
+        texts.push_back(Kept(name));
+    // The earlier day keeps its first and last; this one its first and the
+    // newest twenty.
+    std::vector<std::string> expected = {"earlier 1\n", "earlier 3\n", "0\n"};
+    for (int i = 5; i <= 24; ++i)
+        expected.push_back(std::to_string(i) + "\n");
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(versions[2], "Dorvanta-20261215-204400-000004.csv") << "numbered on from the list";
+    std::vector<std::string> listed = ListedByLs(dir.File("backup"));
+    std::erase(listed, "Dorvanta-20200101-000000.csv");
+    EXPECT_EQ(listed, versions);
+    EXPECT_EQ(Kept("Dorvanta-20200101-000000.csv"), "the user's own\n");
 }
 
 } // namespace

@@ -107,26 +107,4 @@ INSTANTIATE_TEST_SUITE_P(
                     [](int s) { return s != 3; }}),
     [](const auto &info) { return info.param.Name; });
 
-TEST(VersionListTest, ReadsBackWhatItWroteAndSkipsWhatIsNotAVersion) {
-    const std::vector<KeptVersion> versions = {
-        {7, "20261215", 2049, 131075, 4096, TextFingerprintValue{0x0123456789abcdef, 42},
-         "Dorvanta-20261215-204400.csv"},
-        {8, "20261216", 2049, 9, 0, std::nullopt, "Dorvanta-20261216-010203-2.csv"},
-    };
-    const std::string text = VersionListText(versions) + "9 20261216 1 2 3 - ../escape.csv\n"
-                                                         "garbage\n"
-                                                         "10 2026121 1 2 3 - short-day.csv\n";
-    const std::vector<KeptVersion> read = ParseVersionList(text);
-    ASSERT_EQ(read.size(), 2u);
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        EXPECT_EQ(read[i].Sequence, versions[i].Sequence);
-        EXPECT_EQ(read[i].Day, versions[i].Day);
-        EXPECT_EQ(read[i].Device, versions[i].Device);
-        EXPECT_EQ(read[i].Inode, versions[i].Inode);
-        EXPECT_EQ(read[i].Size, versions[i].Size);
-        EXPECT_EQ(read[i].Fingerprint, versions[i].Fingerprint);
-        EXPECT_EQ(read[i].Name, versions[i].Name);
-    }
-}
-
 } // namespace

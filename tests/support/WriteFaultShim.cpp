@@ -8,6 +8,8 @@
 //   HARUVEST_FAULT_ERRNO  the error number it fails with (EIO by default)
 // A failing pwrite first writes half of its bytes, the worst a disk can do.
 // When the fault has struck, the file HARUVEST_FAULT_STRUCK is created.
+// With HARUVEST_FAULT_HANG set, the call that would fail never returns
+// instead, so that a test can kill the process at that very step.
 // With HARUVEST_FAULT_TRACE set, each of these calls that counts is also
 // written to that file as one line, the call and the path ("fsync /d/f"), in
 // the order made, so that a test can tell what reached the disk before what.
@@ -66,6 +68,9 @@ bool Strikes(const char *call, const std::string &path) {
         return false;
     if (const char *struck = std::getenv("HARUVEST_FAULT_STRUCK"))
         ::close(::open(struck, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    if (std::getenv("HARUVEST_FAULT_HANG") != nullptr)
+        for (;;)
+            ::pause();
     const char *error = std::getenv("HARUVEST_FAULT_ERRNO");
     errno = error ? std::atoi(error) : EIO;
     return true;
