@@ -141,6 +141,30 @@ TEST(SignalConnectionTest, ABoolHandlerAnswersGtkAndAnErrorGoesToTheSink) {
     gtk_widget_destroy(window);
 }
 
+// Stand-ins for class and interface functions that ATK calls.
+const gchar *NameOf(AtkObject *object) {
+    return object ? "cell" : throw std::runtime_error("no cell");
+}
+void Touch(gint *touched) {
+    ++*touched;
+    throw std::runtime_error("touched");
+}
+
+TEST(GuardedTest, AnErrorLeavingAClassFunctionGoesToTheSinkAndTheCallerHearsNothing) {
+    int errors = 0;
+    const HandlerErrorSink sink([&errors] { ++errors; });
+    const gchar *(*getName)(AtkObject *) = Guarded<&NameOf>;
+    const auto object =
+        GObjectRef<AtkObject>::Adopt(ATK_OBJECT(g_object_new(ATK_TYPE_OBJECT, nullptr)));
+    EXPECT_STREQ(getName(object.get()), "cell");
+    EXPECT_EQ(getName(nullptr), nullptr);
+    void (*touch)(gint *) = Guarded<&Touch>;
+    gint touched = 0;
+    touch(&touched);
+    EXPECT_EQ(touched, 1);
+    EXPECT_EQ(errors, 2);
+}
+
 struct Ticker {
     MainLoopSource Source;
     int Calls = 0;

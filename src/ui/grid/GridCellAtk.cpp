@@ -5,6 +5,7 @@
 
 #include "ui/grid/GridAccessible.h"
 #include "ui/grid/GridAtkTypes.h"
+#include "ui/gtk/HandlerError.h"
 
 struct HaruvestGridCell {
     AtkObject parent;
@@ -52,8 +53,10 @@ std::string Text(gpointer object) {
 
 const gchar *GetName(AtkObject *object) {
     HaruvestGridCell *cell = Cell(object);
+    // Read first: a text that cannot be made leaves the last name standing.
+    const std::string text = Text(object);
     g_free(cell->name);
-    cell->name = g_strdup(Text(object).c_str());
+    cell->name = g_strdup(text.c_str());
     return cell->name;
 }
 
@@ -93,7 +96,7 @@ void GetExtents(AtkComponent *component, gint *x, gint *y, gint *width, gint *he
 }
 
 void ComponentInit(AtkComponentIface *iface) {
-    iface->get_extents = GetExtents;
+    iface->get_extents = Guarded<&GetExtents>;
 }
 
 gint CharacterCount(AtkText *text) {
@@ -145,12 +148,12 @@ gint GetCaretOffset(AtkText *) {
 }
 
 void TextInit(AtkTextIface *iface) {
-    iface->get_text = GetText;
-    iface->get_character_count = CharacterCount;
-    iface->get_character_at_offset = CharacterAt;
-    iface->get_text_at_offset = GetTextAtOffset;
-    iface->get_string_at_offset = GetStringAtOffset;
-    iface->get_caret_offset = GetCaretOffset;
+    iface->get_text = Guarded<&GetText>;
+    iface->get_character_count = Guarded<&CharacterCount>;
+    iface->get_character_at_offset = Guarded<&CharacterAt>;
+    iface->get_text_at_offset = Guarded<&GetTextAtOffset>;
+    iface->get_string_at_offset = Guarded<&GetStringAtOffset>;
+    iface->get_caret_offset = Guarded<&GetCaretOffset>;
 }
 
 gboolean GetPosition(AtkTableCell *tableCell, gint *row, gint *column) {
@@ -189,12 +192,12 @@ AtkObject *GetTable(AtkTableCell *tableCell) {
 }
 
 void TableCellInit(AtkTableCellIface *iface) {
-    iface->get_position = GetPosition;
-    iface->get_column_span = OneCell;
-    iface->get_row_span = OneCell;
-    iface->get_column_header_cells = ColumnHeaderCells;
-    iface->get_row_header_cells = RowHeaderCells;
-    iface->get_table = GetTable;
+    iface->get_position = Guarded<&GetPosition>;
+    iface->get_column_span = Guarded<&OneCell>;
+    iface->get_row_span = Guarded<&OneCell>;
+    iface->get_column_header_cells = Guarded<&ColumnHeaderCells>;
+    iface->get_row_header_cells = Guarded<&RowHeaderCells>;
+    iface->get_table = Guarded<&GetTable>;
 }
 
 void Finalize(GObject *object) {
@@ -209,11 +212,11 @@ static void haruvest_grid_cell_init(HaruvestGridCell *) {}
 static void haruvest_grid_cell_class_init(HaruvestGridCellClass *klass) {
     G_OBJECT_CLASS(klass)->finalize = Finalize;
     AtkObjectClass *atk = ATK_OBJECT_CLASS(klass);
-    atk->get_name = GetName;
-    atk->get_index_in_parent = GetIndexInParent;
-    atk->ref_state_set = RefStateSet;
-    atk->get_n_children = GetNChildren;
-    atk->ref_child = RefChild;
+    atk->get_name = Guarded<&GetName>;
+    atk->get_index_in_parent = Guarded<&GetIndexInParent>;
+    atk->ref_state_set = Guarded<&RefStateSet>;
+    atk->get_n_children = Guarded<&GetNChildren>;
+    atk->ref_child = Guarded<&RefChild>;
 }
 
 AtkObject *NewGridCellAtk(AtkObject *table, int col, int row, AtkRole role) {

@@ -5,6 +5,7 @@
 
 #include "ui/grid/GridAccessible.h"
 #include "ui/grid/GridAtkTypes.h"
+#include "ui/gtk/HandlerError.h"
 
 namespace {
 
@@ -118,19 +119,19 @@ gint SelectedRows(AtkTable *table, gint **selected) {
 
 void TableInit(gpointer table, gpointer) {
     auto *iface = static_cast<AtkTableIface *>(table);
-    iface->ref_at = RefAt;
-    iface->get_index_at = IndexAt;
-    iface->get_column_at_index = ColumnAtIndex;
-    iface->get_row_at_index = RowAtIndex;
-    iface->get_n_rows = RowTotal;
-    iface->get_n_columns = ColumnTotal;
-    iface->get_column_header = ColumnHeader;
-    iface->get_row_header = RowHeader;
-    iface->get_column_description = ColumnDescription;
-    iface->get_row_description = RowDescription;
-    iface->get_selected_rows = SelectedRows;
-    iface->is_row_selected = IsRowSelected;
-    iface->is_selected = IsSelected;
+    iface->ref_at = Guarded<&RefAt>;
+    iface->get_index_at = Guarded<&IndexAt>;
+    iface->get_column_at_index = Guarded<&ColumnAtIndex>;
+    iface->get_row_at_index = Guarded<&RowAtIndex>;
+    iface->get_n_rows = Guarded<&RowTotal>;
+    iface->get_n_columns = Guarded<&ColumnTotal>;
+    iface->get_column_header = Guarded<&ColumnHeader>;
+    iface->get_row_header = Guarded<&RowHeader>;
+    iface->get_column_description = Guarded<&ColumnDescription>;
+    iface->get_row_description = Guarded<&RowDescription>;
+    iface->get_selected_rows = Guarded<&SelectedRows>;
+    iface->is_row_selected = Guarded<&IsRowSelected>;
+    iface->is_selected = Guarded<&IsSelected>;
 }
 
 // Selected children are the selected rows, each given by its first data cell.
@@ -152,18 +153,18 @@ gboolean IsChildSelected(AtkSelection *selection, gint index) {
 
 void SelectionInit(gpointer selection, gpointer) {
     auto *iface = static_cast<AtkSelectionIface *>(selection);
-    iface->get_selection_count = SelectionCount;
-    iface->ref_selection = RefSelection;
-    iface->is_child_selected = IsChildSelected;
+    iface->get_selection_count = Guarded<&SelectionCount>;
+    iface->ref_selection = Guarded<&RefSelection>;
+    iface->is_child_selected = Guarded<&IsChildSelected>;
 }
 
 void ClassInit(gpointer klass, gpointer) {
     parentClass = ATK_OBJECT_CLASS(g_type_class_peek_parent(klass));
     AtkObjectClass *atk = ATK_OBJECT_CLASS(klass);
-    atk->initialize = Initialize;
-    atk->get_n_children = NChildren;
-    atk->ref_child = RefChild;
-    atk->ref_state_set = RefStateSet;
+    atk->initialize = Guarded<&Initialize>;
+    atk->get_n_children = Guarded<&NChildren>;
+    atk->ref_child = Guarded<&RefChild>;
+    atk->ref_state_set = Guarded<&RefStateSet>;
 }
 
 } // namespace
