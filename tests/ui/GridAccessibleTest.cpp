@@ -9,13 +9,14 @@
 
 #include "GridTestWindow.h"
 #include "ui/grid/GridAccessible.h"
+#include "ui/gtk/GObjectRef.h"
 
 namespace {
 
 // Owns a reference to an ATK object.
-using AtkRef = std::unique_ptr<AtkObject, decltype(&g_object_unref)>;
+using AtkRef = GObjectRef<AtkObject>;
 AtkRef Own(AtkObject *object) {
-    return AtkRef(object, &g_object_unref);
+    return AtkRef::Adopt(object);
 }
 
 std::string Name(AtkObject *object) {
@@ -24,10 +25,8 @@ std::string Name(AtkObject *object) {
 }
 
 bool HasState(AtkObject *object, AtkStateType state) {
-    AtkStateSet *states = atk_object_ref_state_set(object);
-    const bool has = atk_state_set_contains_state(states, state);
-    g_object_unref(states);
-    return has;
+    const auto states = GObjectRef<AtkStateSet>::Adopt(atk_object_ref_state_set(object));
+    return atk_state_set_contains_state(states.get(), state);
 }
 
 // The ATK signals a reader listens to, as they arrive.
@@ -197,7 +196,7 @@ TEST_F(GridAccessibleTest, TheGridGoesAwayCleanlyAfterAReaderHasReadIt) {
     window->Key(GDK_Tab);
     // The toolkit still holds the table object, as the widget that last had
     // the focus, while the grid is torn down; so does a reader.
-    const AtkRef table = Own(ATK_OBJECT(g_object_ref(grid)));
+    const AtkRef table(grid);
     g_signal_handlers_disconnect_by_data(grid, &heard);
     grid = nullptr;
     window.reset();

@@ -67,6 +67,32 @@ TEST(GObjectRefTest, HoldsOneReferenceForEachHolder) {
     EXPECT_EQ(RefCount(layout.get()), 1u);
 }
 
+TEST(GObjectRefTest, ReleaseHandsTheReferenceToTheCaller) {
+    GObjectRef<GtkAdjustment> held = NewAdjustment();
+    EXPECT_EQ(held->value, 0);
+    GtkAdjustment *released = held.release();
+    EXPECT_FALSE(held);
+    EXPECT_EQ(RefCount(released), 1u);
+    const auto adopted = GObjectRef<GtkAdjustment>::Adopt(released);
+    EXPECT_EQ(RefCount(adopted.get()), 1u);
+}
+
+TEST(GObjectRefTest, AnObjectGivenToAnotherLivesUntilThatOneGoes) {
+    Complaints complaints;
+    bool gone = false;
+    {
+        const auto owner = NewAdjustment();
+        GObjectRef<GtkAdjustment> given = NewAdjustment();
+        g_object_weak_ref(
+            G_OBJECT(given.get()),
+            [](gpointer gone, GObject *) { *static_cast<bool *>(gone) = true; }, &gone);
+        GiveToObject(owner.get(), "given", std::move(given));
+        EXPECT_FALSE(gone);
+    }
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(complaints.Count(), 0);
+}
+
 TEST(SignalConnectionTest, CallsTheMemberFunctionUntilTheConnectionGoes) {
     const auto adjustment = NewAdjustment();
     Listener listener;

@@ -84,8 +84,7 @@ gint GetNChildren(AtkObject *object) {
 }
 
 AtkObject *RefChild(AtkObject *object, gint index) {
-    AtkObject *editor = index == 0 ? Editor(object) : nullptr;
-    return editor ? ATK_OBJECT(g_object_ref(editor)) : nullptr;
+    return GObjectRef<AtkObject>(index == 0 ? Editor(object) : nullptr).release();
 }
 
 void GetExtents(AtkComponent *component, gint *x, gint *y, gint *width, gint *height,
@@ -171,10 +170,10 @@ gint OneCell(AtkTableCell *) {
 }
 
 GPtrArray *HeaderCells(AtkTableCell *tableCell, int col, int row) {
-    GPtrArray *headers = g_ptr_array_new_full(1, g_object_unref);
+    GPtrArray *headers = g_ptr_array_new_full(1, DropObjectReference);
     if (GridAccessible *grid = Grid(tableCell))
-        if (AtkObject *header = grid->RefCell(col, row))
-            g_ptr_array_add(headers, header);
+        if (GObjectRef<AtkObject> header = grid->RefCell(col, row))
+            g_ptr_array_add(headers, header.release());
     return headers;
 }
 
@@ -187,8 +186,7 @@ GPtrArray *RowHeaderCells(AtkTableCell *tableCell) {
 }
 
 AtkObject *GetTable(AtkTableCell *tableCell) {
-    AtkObject *table = atk_object_get_parent(ATK_OBJECT(tableCell));
-    return table ? ATK_OBJECT(g_object_ref(table)) : nullptr;
+    return GObjectRef<AtkObject>(atk_object_get_parent(ATK_OBJECT(tableCell))).release();
 }
 
 void TableCellInit(AtkTableCellIface *iface) {
@@ -219,13 +217,12 @@ static void haruvest_grid_cell_class_init(HaruvestGridCellClass *klass) {
     atk->ref_child = Guarded<&RefChild>;
 }
 
-AtkObject *NewGridCellAtk(AtkObject *table, int col, int row, AtkRole role) {
-    auto *cell =
-        static_cast<HaruvestGridCell *>(g_object_new(haruvest_grid_cell_get_type(), nullptr));
+GObjectRef<AtkObject> NewGridCellAtk(AtkObject *table, int col, int row, AtkRole role) {
+    auto cell = GObjectRef<HaruvestGridCell>::Adopt(
+        static_cast<HaruvestGridCell *>(g_object_new(haruvest_grid_cell_get_type(), nullptr)));
     cell->col = col;
     cell->row = row;
-    AtkObject *object = ATK_OBJECT(cell);
-    object->role = role;
-    atk_object_set_parent(object, table);
-    return object;
+    cell->parent.role = role;
+    atk_object_set_parent(ATK_OBJECT(cell.get()), table);
+    return GObjectRef<AtkObject>::Adopt(ATK_OBJECT(cell.release()));
 }

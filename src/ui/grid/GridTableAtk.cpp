@@ -32,7 +32,8 @@ gint NChildren(AtkObject *object) {
 
 AtkObject *RefChild(AtkObject *object, gint index) {
     GridAccessible *grid = Owner(object);
-    return grid && index >= 0 ? grid->RefCell(index % ColCount, index / ColCount) : nullptr;
+    return grid && index >= 0 ? grid->RefCell(index % ColCount, index / ColCount).release()
+                              : nullptr;
 }
 
 AtkStateSet *RefStateSet(AtkObject *object) {
@@ -45,7 +46,7 @@ AtkStateSet *RefStateSet(AtkObject *object) {
 // Table coordinates count data rows and columns only.
 AtkObject *RefAt(AtkTable *table, gint row, gint column) {
     GridAccessible *grid = Owner(table);
-    return grid ? grid->RefCell(column + FixedCols, row + FixedRows) : nullptr;
+    return grid ? grid->RefCell(column + FixedCols, row + FixedRows).release() : nullptr;
 }
 
 gint IndexAt(AtkTable *, gint row, gint column) {
@@ -72,10 +73,7 @@ gint ColumnTotal(AtkTable *) {
 // Headers come without a reference of the caller's: the cache keeps them.
 AtkObject *Header(AtkTable *table, int col, int row) {
     GridAccessible *grid = Owner(table);
-    AtkObject *header = grid ? grid->RefCell(col, row) : nullptr;
-    if (header)
-        g_object_unref(header);
-    return header;
+    return grid ? grid->RefCell(col, row).get() : nullptr;
 }
 
 AtkObject *ColumnHeader(AtkTable *table, gint column) {
@@ -143,7 +141,7 @@ AtkObject *RefSelection(AtkSelection *selection, gint i) {
     GridAccessible *grid = Owner(selection);
     if (!grid || i < 0 || i >= SelectionCount(selection))
         return nullptr;
-    return grid->RefCell(FixedCols, grid->SelectedRows().Top + i);
+    return grid->RefCell(FixedCols, grid->SelectedRows().Top + i).release();
 }
 
 gboolean IsChildSelected(AtkSelection *selection, gint index) {
