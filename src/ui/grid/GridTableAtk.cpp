@@ -5,11 +5,12 @@
 
 #include "ui/grid/GridAccessible.h"
 #include "ui/grid/GridAtkTypes.h"
+#include "ui/gtk/DerivedType.h"
 #include "ui/gtk/HandlerError.h"
 
 namespace {
 
-AtkObjectClass *parentClass = nullptr;
+AtkObjectClass *ParentClass = nullptr;
 
 GQuark OwnerQuark() {
     static const GQuark quark = g_quark_from_static_string("haruvest-grid-owner");
@@ -21,7 +22,7 @@ GridAccessible *Owner(gpointer table) {
 }
 
 void Initialize(AtkObject *object, gpointer widget) {
-    parentClass->initialize(object, widget);
+    ParentClass->initialize(object, widget);
     object->role = ATK_ROLE_TABLE;
 }
 
@@ -37,7 +38,7 @@ AtkObject *RefChild(AtkObject *object, gint index) {
 }
 
 AtkStateSet *RefStateSet(AtkObject *object) {
-    AtkStateSet *states = parentClass->ref_state_set(object);
+    AtkStateSet *states = ParentClass->ref_state_set(object);
     // Readers must not walk millions of children: they follow the events.
     atk_state_set_add_state(states, ATK_STATE_MANAGES_DESCENDANTS);
     return states;
@@ -157,7 +158,7 @@ void SelectionInit(gpointer selection, gpointer) {
 }
 
 void ClassInit(gpointer klass, gpointer) {
-    parentClass = ATK_OBJECT_CLASS(g_type_class_peek_parent(klass));
+    ParentClass = ATK_OBJECT_CLASS(g_type_class_peek_parent(klass));
     AtkObjectClass *atk = ATK_OBJECT_CLASS(klass);
     atk->initialize = Guarded<&Initialize>;
     atk->get_n_children = Guarded<&NChildren>;
@@ -176,17 +177,9 @@ GType GridTableAtkType() {
     const GType parent = atk_object_factory_get_accessible_type(factory);
     if (!g_type_is_a(parent, GTK_TYPE_ACCESSIBLE))
         return 0;
-    GTypeQuery query;
-    g_type_query(parent, &query);
-    GTypeInfo info{};
-    info.class_size = static_cast<guint16>(query.class_size);
-    info.class_init = ClassInit;
-    info.instance_size = static_cast<guint16>(query.instance_size);
-    type = g_type_register_static(parent, "HaruvestGridTable", &info, GTypeFlags(0));
-    const GInterfaceInfo tableInfo{TableInit, nullptr, nullptr};
-    const GInterfaceInfo selectionInfo{SelectionInit, nullptr, nullptr};
-    g_type_add_interface_static(type, ATK_TYPE_TABLE, &tableInfo);
-    g_type_add_interface_static(type, ATK_TYPE_SELECTION, &selectionInfo);
+    type = RegisterDerivedType(parent, "HaruvestGridTable", ClassInit);
+    AddInterface(type, ATK_TYPE_TABLE, TableInit);
+    AddInterface(type, ATK_TYPE_SELECTION, SelectionInit);
     return type;
 }
 
