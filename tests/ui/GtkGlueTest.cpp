@@ -176,15 +176,15 @@ void Touch(gint *touched) {
     throw std::runtime_error("touched");
 }
 
-TEST(GuardedTest, AnErrorLeavingAClassFunctionGoesToTheSinkAndTheCallerHearsNothing) {
+TEST(BehindBarrierTest, AnErrorLeavingAClassFunctionGoesToTheSinkAndTheCallerHearsNothing) {
     int errors = 0;
     const HandlerErrorSink sink([&errors] { ++errors; });
-    const gchar *(*getName)(AtkObject *) = Guarded<&NameOf>;
+    const gchar *(*getName)(AtkObject *) = BehindBarrier<&NameOf>;
     const auto object =
         GObjectRef<AtkObject>::Adopt(ATK_OBJECT(g_object_new(ATK_TYPE_OBJECT, nullptr)));
     EXPECT_STREQ(getName(object.get()), "cell");
     EXPECT_EQ(getName(nullptr), nullptr);
-    void (*touch)(gint *) = Guarded<&Touch>;
+    void (*touch)(gint *) = BehindBarrier<&Touch>;
     gint touched = 0;
     touch(&touched);
     EXPECT_EQ(touched, 1);

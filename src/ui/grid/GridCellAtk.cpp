@@ -85,7 +85,7 @@ void GetExtents(AtkComponent *component, gint *x, gint *y, gint *width, gint *he
 
 void ComponentInit(gpointer table, gpointer) {
     auto *iface = static_cast<AtkComponentIface *>(table);
-    iface->get_extents = Guarded<&GetExtents>;
+    iface->get_extents = BehindBarrier<&GetExtents>;
 }
 
 gint CharacterCount(AtkText *text) {
@@ -138,12 +138,12 @@ gint GetCaretOffset(AtkText *) {
 
 void TextInit(gpointer table, gpointer) {
     auto *iface = static_cast<AtkTextIface *>(table);
-    iface->get_text = Guarded<&GetText>;
-    iface->get_character_count = Guarded<&CharacterCount>;
-    iface->get_character_at_offset = Guarded<&CharacterAt>;
-    iface->get_text_at_offset = Guarded<&GetTextAtOffset>;
-    iface->get_string_at_offset = Guarded<&GetStringAtOffset>;
-    iface->get_caret_offset = Guarded<&GetCaretOffset>;
+    iface->get_text = BehindBarrier<&GetText>;
+    iface->get_character_count = BehindBarrier<&CharacterCount>;
+    iface->get_character_at_offset = BehindBarrier<&CharacterAt>;
+    iface->get_text_at_offset = BehindBarrier<&GetTextAtOffset>;
+    iface->get_string_at_offset = BehindBarrier<&GetStringAtOffset>;
+    iface->get_caret_offset = BehindBarrier<&GetCaretOffset>;
 }
 
 gboolean GetPosition(AtkTableCell *tableCell, gint *row, gint *column) {
@@ -182,12 +182,12 @@ AtkObject *GetTable(AtkTableCell *tableCell) {
 
 void TableCellInit(gpointer table, gpointer) {
     auto *iface = static_cast<AtkTableCellIface *>(table);
-    iface->get_position = Guarded<&GetPosition>;
-    iface->get_column_span = Guarded<&OneCell>;
-    iface->get_row_span = Guarded<&OneCell>;
-    iface->get_column_header_cells = Guarded<&ColumnHeaderCells>;
-    iface->get_row_header_cells = Guarded<&RowHeaderCells>;
-    iface->get_table = Guarded<&GetTable>;
+    iface->get_position = BehindBarrier<&GetPosition>;
+    iface->get_column_span = BehindBarrier<&OneCell>;
+    iface->get_row_span = BehindBarrier<&OneCell>;
+    iface->get_column_header_cells = BehindBarrier<&ColumnHeaderCells>;
+    iface->get_row_header_cells = BehindBarrier<&RowHeaderCells>;
+    iface->get_table = BehindBarrier<&GetTable>;
 }
 
 void Finalize(GObject *object) {
@@ -199,11 +199,11 @@ void ClassInit(gpointer klass, gpointer) {
     ParentClass = ATK_OBJECT_CLASS(g_type_class_peek_parent(klass));
     G_OBJECT_CLASS(klass)->finalize = Finalize;
     AtkObjectClass *atk = ATK_OBJECT_CLASS(klass);
-    atk->get_name = Guarded<&GetName>;
-    atk->get_index_in_parent = Guarded<&GetIndexInParent>;
-    atk->ref_state_set = Guarded<&RefStateSet>;
-    atk->get_n_children = Guarded<&GetNChildren>;
-    atk->ref_child = Guarded<&RefChild>;
+    atk->get_name = BehindBarrier<&GetName>;
+    atk->get_index_in_parent = BehindBarrier<&GetIndexInParent>;
+    atk->ref_state_set = BehindBarrier<&RefStateSet>;
+    atk->get_n_children = BehindBarrier<&GetNChildren>;
+    atk->ref_child = BehindBarrier<&RefChild>;
 }
 
 GType CellType() {

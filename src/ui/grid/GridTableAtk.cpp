@@ -118,19 +118,19 @@ gint SelectedRows(AtkTable *table, gint **selected) {
 
 void TableInit(gpointer table, gpointer) {
     auto *iface = static_cast<AtkTableIface *>(table);
-    iface->ref_at = Guarded<&RefAt>;
-    iface->get_index_at = Guarded<&IndexAt>;
-    iface->get_column_at_index = Guarded<&ColumnAtIndex>;
-    iface->get_row_at_index = Guarded<&RowAtIndex>;
-    iface->get_n_rows = Guarded<&RowTotal>;
-    iface->get_n_columns = Guarded<&ColumnTotal>;
-    iface->get_column_header = Guarded<&ColumnHeader>;
-    iface->get_row_header = Guarded<&RowHeader>;
-    iface->get_column_description = Guarded<&ColumnDescription>;
-    iface->get_row_description = Guarded<&RowDescription>;
-    iface->get_selected_rows = Guarded<&SelectedRows>;
-    iface->is_row_selected = Guarded<&IsRowSelected>;
-    iface->is_selected = Guarded<&IsSelected>;
+    iface->ref_at = BehindBarrier<&RefAt>;
+    iface->get_index_at = BehindBarrier<&IndexAt>;
+    iface->get_column_at_index = BehindBarrier<&ColumnAtIndex>;
+    iface->get_row_at_index = BehindBarrier<&RowAtIndex>;
+    iface->get_n_rows = BehindBarrier<&RowTotal>;
+    iface->get_n_columns = BehindBarrier<&ColumnTotal>;
+    iface->get_column_header = BehindBarrier<&ColumnHeader>;
+    iface->get_row_header = BehindBarrier<&RowHeader>;
+    iface->get_column_description = BehindBarrier<&ColumnDescription>;
+    iface->get_row_description = BehindBarrier<&RowDescription>;
+    iface->get_selected_rows = BehindBarrier<&SelectedRows>;
+    iface->is_row_selected = BehindBarrier<&IsRowSelected>;
+    iface->is_selected = BehindBarrier<&IsSelected>;
 }
 
 // Selected children are the selected rows, each given by its first data cell.
@@ -152,18 +152,18 @@ gboolean IsChildSelected(AtkSelection *selection, gint index) {
 
 void SelectionInit(gpointer selection, gpointer) {
     auto *iface = static_cast<AtkSelectionIface *>(selection);
-    iface->get_selection_count = Guarded<&SelectionCount>;
-    iface->ref_selection = Guarded<&RefSelection>;
-    iface->is_child_selected = Guarded<&IsChildSelected>;
+    iface->get_selection_count = BehindBarrier<&SelectionCount>;
+    iface->ref_selection = BehindBarrier<&RefSelection>;
+    iface->is_child_selected = BehindBarrier<&IsChildSelected>;
 }
 
 void ClassInit(gpointer klass, gpointer) {
     ParentClass = ATK_OBJECT_CLASS(g_type_class_peek_parent(klass));
     AtkObjectClass *atk = ATK_OBJECT_CLASS(klass);
-    atk->initialize = Guarded<&Initialize>;
-    atk->get_n_children = Guarded<&NChildren>;
-    atk->ref_child = Guarded<&RefChild>;
-    atk->ref_state_set = Guarded<&RefStateSet>;
+    atk->initialize = BehindBarrier<&Initialize>;
+    atk->get_n_children = BehindBarrier<&NChildren>;
+    atk->ref_child = BehindBarrier<&RefChild>;
+    atk->ref_state_set = BehindBarrier<&RefStateSet>;
 }
 
 } // namespace

@@ -29,11 +29,11 @@ void ReportHandlerError() noexcept;
 // goes to the sink, and the caller hears the value-initialized answer, no
 // object, no text, zero or FALSE. Stored in place of the function itself:
 //
-//     atk->get_name = Guarded<&GetName>;
-template <auto Function> struct GuardedCall;
+//     atk->get_name = BehindBarrier<&GetName>;
+template <auto Function> struct BarrierCall;
 
 template <typename Result, typename... Args, Result (*Function)(Args...)>
-struct GuardedCall<Function> {
+struct BarrierCall<Function> {
     static Result Call(Args... args) noexcept {
         try {
             return Function(args...);
@@ -45,4 +45,4 @@ struct GuardedCall<Function> {
     }
 };
 
-template <auto Function> inline constexpr auto Guarded = &GuardedCall<Function>::Call;
+template <auto Function> inline constexpr auto BehindBarrier = &BarrierCall<Function>::Call;
