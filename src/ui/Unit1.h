@@ -14,6 +14,7 @@
 #include "ui/grid/FailureReport.h"
 #include "ui/grid/StringGrid.h"
 #include "ui/gtk/HandlerError.h"
+#include "ui/gtk/Listeners.h"
 #include "ui/gtk/MainLoopSource.h"
 #include "ui/gtk/OwnedWidget.h"
 #include "ui/gtk/SignalConnection.h"
@@ -110,5 +111,6 @@ class TForm1 {
     // Last, so that they are disconnected before anything they call goes.
     MainLoopSource iconSetting_;
     MainLoopSource digitsCheck_;
+    std::vector<ListenerToken> listening_;
     std::vector<SignalConnection> connections_;
 };

@@ -10,6 +10,7 @@
 #include "GridTestWindow.h"
 #include "ui/grid/GridAccessible.h"
 #include "ui/gtk/GObjectRef.h"
+#include "ui/gtk/OwnedWidget.h"
 
 namespace {
 
@@ -186,6 +187,21 @@ TEST_F(GridAccessibleTest, CellsScrolledOutOfViewAreNotShowing) {
     window->Key(GDK_End);
     EXPECT_FALSE(HasState(Cell(1, 1).get(), ATK_STATE_SHOWING));
     EXPECT_TRUE(HasState(Cell(1, 200).get(), ATK_STATE_SHOWING));
+}
+
+// The editor may be made after the reader's side of the grid has gone, and
+// must not call into it then.
+TEST(GridAccessibleLifetimeTest, AnEditorMadeAfterTheReadersSideWentIsLeftAlone) {
+    HoldingsTable table;
+    FillTable(table, 2);
+    FailureReport failures;
+    CellEditor editor(table, failures);
+    const GridGeometry geometry;
+    const OwnedWidget canvas(gtk_fixed_new());
+    auto accessible = std::make_unique<GridAccessible>(canvas.get(), table, geometry, editor);
+    accessible.reset();
+    editor.Open({1, 1}, EditStart::CaretAtEnd);
+    EXPECT_TRUE(editor.IsOpen());
 }
 
 } // namespace

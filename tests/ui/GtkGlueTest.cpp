@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 
 #include "ui/gtk/GObjectRef.h"
+#include "ui/gtk/Listeners.h"
 #include "ui/gtk/MainLoopSource.h"
 #include "ui/gtk/Signal.h"
 
@@ -189,6 +190,51 @@ TEST(BehindBarrierTest, AnErrorLeavingAClassFunctionGoesToTheSinkAndTheCallerHea
     touch(&touched);
     EXPECT_EQ(touched, 1);
     EXPECT_EQ(errors, 2);
+}
+
+TEST(ListenersTest, EachHearsWhileItsTokenLivesInTheOrderTheyCame) {
+    Listeners<int> listeners;
+    std::vector<int> heard;
+    ListenerToken first = listeners.Add([&](int n) { heard.push_back(n); });
+    {
+        const ListenerToken second = listeners.Add([&](int n) { heard.push_back(10 * n); });
+        listeners.Call(1);
+    }
+    listeners.Call(2);
+    first.Remove();
+    listeners.Call(3);
+    EXPECT_EQ(heard, (std::vector<int>{1, 10, 2}));
+}
+
+TEST(ListenersTest, ATokenOutlivingItsListenersIsLeftAlone) {
+    bool called = false;
+    ListenerToken token;
+    {
+        Listeners<> listeners;
+        token = listeners.Add([&] { called = true; });
+    }
+    token.Remove();
+    EXPECT_FALSE(called);
+}
+
+// While it is being called, a listener drops itself and the one after it,
+// and adds another, which hears from the next call on.
+TEST(ListenersTest, AListenerMayAddAndRemoveListenersWhileItIsCalled) {
+    Listeners<> listeners;
+    std::vector<std::string> heard;
+    ListenerToken self;
+    ListenerToken next;
+    ListenerToken added;
+    self = listeners.Add([&] {
+        heard.push_back("self");
+        added = listeners.Add([&] { heard.push_back("added"); });
+        next.Remove();
+        self.Remove();
+    });
+    next = listeners.Add([&] { heard.push_back("next"); });
+    listeners.Call();
+    listeners.Call();
+    EXPECT_EQ(heard, (std::vector<std::string>{"self", "added"}));
 }
 
 struct Ticker {

@@ -19,9 +19,8 @@ void RunMainLoop() {
 
 class FailureReportTest : public ::testing::Test {
   protected:
-    FailureReportTest() {
-        report.OnFailure([this](const std::string &m) { messages.push_back(m); });
-    }
+    FailureReportTest()
+        : heard(report.OnFailure([this](const std::string &m) { messages.push_back(m); })) {}
 
     template <typename Failure> void Fail(Failure failure) {
         try {
@@ -33,6 +32,7 @@ class FailureReportTest : public ::testing::Test {
 
     FailureReport report;
     std::vector<std::string> messages;
+    ListenerToken heard;
 };
 
 TEST_F(FailureReportTest, AnErrorIsHandedOnFromTheMainLoopAfterItsHandler) {
@@ -53,7 +53,7 @@ TEST_F(FailureReportTest, ErrorsWhileOneWaitsAreDropped) {
 }
 
 TEST_F(FailureReportTest, ErrorsWhileOneIsShownAreDropped) {
-    report.OnFailure([this](const std::string &) {
+    const ListenerToken showing = report.OnFailure([this](const std::string &) {
         Fail(std::runtime_error("during the dialog"));
         RunMainLoop();
     });
@@ -87,9 +87,10 @@ TEST(GridHandlerFailureTest, AnErrorInAHandlerIsReportedAndTheGridGoesOn) {
     table.SetRowCount(6);
     GridTestWindow window(table);
     std::vector<std::string> failures;
-    window.Grid.OnFailure([&](const std::string &m) { failures.push_back(m); });
+    const ListenerToken reported =
+        window.Grid.OnFailure([&](const std::string &m) { failures.push_back(m); });
     // The caption click is reported from within the button's release handler.
-    window.Grid.HeaderClicks().Add(
+    const ListenerToken failing = window.Grid.HeaderClicks().Add(
         [](bool, int) { throw std::runtime_error("header click failed"); });
     window.ClickCell(3, 0);
     window.Settle();

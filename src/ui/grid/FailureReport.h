@@ -25,8 +25,10 @@ class FailureReport {
     // Takes the error being handled; call it only inside a catch block.
     void ReportCurrentError() noexcept;
     // Called from the main loop with the message of each error handed on,
-    // in the order the listeners came.
-    void OnFailure(Listener listener) { listeners_.Add(std::move(listener)); }
+    // in the order the listeners came, while the token lives.
+    [[nodiscard]] ListenerToken OnFailure(Listener listener) {
+        return listeners_.Add(std::move(listener));
+    }
 
   private:
     bool HandOn();

@@ -29,7 +29,7 @@ GridAccessible::GridAccessible(GtkWidget *canvas, const HoldingsTable &table,
         ConnectSignal<&GridAccessible::OnFocusChange>(canvas_, "focus-in-event", this, after));
     connections_.push_back(
         ConnectSignal<&GridAccessible::OnFocusChange>(canvas_, "focus-out-event", this, after));
-    editor_.Made().Add([this](GtkWidget *entry) {
+    editorMade_ = editor_.Made().Add([this](GtkWidget *entry) {
         for (const char *signal : {"show", "hide", "changed"})
             connections_.push_back(ConnectSignal<&GridAccessible::OnEditorChange>(
                 entry, signal, this, SignalStage::AfterClass));

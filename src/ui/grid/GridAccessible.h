@@ -13,6 +13,7 @@
 #include "ui/grid/CellEditor.h"
 #include "ui/grid/GridGeometry.h"
 #include "ui/gtk/GObjectRef.h"
+#include "ui/gtk/Listeners.h"
 #include "ui/gtk/MainLoopSource.h"
 #include "ui/gtk/SignalConnection.h"
 
@@ -103,6 +104,9 @@ class GridAccessible {
     std::unordered_map<Key, Cached, KeyHash> cells_;
     std::list<Key> uses_; // most recently used first
     Reported reported_;
+    // The grid's editor may go before or after this object: the token and
+    // the connections end the listening either way.
+    ListenerToken editorMade_;
     std::vector<SignalConnection> connections_;
     MainLoopSource focusSync_;
 };

@@ -39,7 +39,9 @@ class TStringGrid {
     Listeners<bool, int> &HeaderClicks() { return headerClicks_; }
     // Reported from the main loop for an error that left one of the grid's
     // handlers; the grid goes on with its data as the error left them.
-    void OnFailure(FailureReport::Listener listener) { failures_.OnFailure(std::move(listener)); }
+    [[nodiscard]] ListenerToken OnFailure(FailureReport::Listener listener) {
+        return failures_.OnFailure(std::move(listener));
+    }
 
     // Call after a routine changed the table: rows, cells, widths or current cell.
     void TableChanged();
@@ -158,5 +160,6 @@ class TStringGrid {
     HeaderClick pendingClick_;
     MainLoopSource clickReport_;
     // Last, so that they are disconnected before anything they call goes.
+    std::vector<ListenerToken> listening_;
     std::vector<SignalConnection> connections_;
 };
