@@ -1,6 +1,8 @@
 // The small holders that keep the window's and the grid's C calls tidy:
 // references, signal connections, main-loop sources and the errors of handlers.
+#include <ostream>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,11 +21,11 @@ guint RefCount(gpointer object) {
 }
 
 // Counts GLib's complaints, such as a handler disconnected twice or a source
-// removed that is already gone.
+// removed that is already gone, and the kit's own.
 class Complaints {
   public:
     Complaints() {
-        for (const char *domain : {"GLib", "GLib-GObject", "Gtk"})
+        for (const char *domain : {"GLib", "GLib-GObject", "Gtk", "Haruvest"})
             handlers_.push_back({domain, g_log_set_handler(domain, Levels, &Count, &count_)});
     }
     ~Complaints() {
@@ -236,6 +238,67 @@ TEST(ListenersTest, AListenerMayAddAndRemoveListenersWhileItIsCalled) {
     listeners.Call();
     EXPECT_EQ(heard, (std::vector<std::string>{"self", "added"}));
 }
+
+// Handlers declared against signals they do not fit.
+struct Misfit {
+    void TakingAnEvent(GdkEvent *) {}
+    bool Answering() { return true; }
+    void NotAnswering(GdkEvent *) {}
+    bool TakingANumber(gint) { return true; }
+    void TakingNothing() {}
+    void TakingASpec(GParamSpec *) {}
+};
+
+template <auto Handler>
+SignalConnection ConnectMisfit(gpointer instance, const char *signal, Misfit *misfit) {
+    return ConnectSignal<Handler>(instance, signal, misfit);
+}
+
+struct SignalFitCase {
+    const char *Name;
+    SignalConnection (*Connect)(gpointer instance, const char *signal, Misfit *misfit);
+    bool OnWindow; // else on an adjustment
+    const char *Signal;
+    bool Fits;
+};
+
+const SignalFitCase SignalFitCases[] = {
+    {"AnArgumentTheSignalDoesNotPass", ConnectMisfit<&Misfit::TakingAnEvent>, false,
+     "value-changed", false},
+    {"AnAnswerNoOneHears", ConnectMisfit<&Misfit::Answering>, false, "value-changed", false},
+    {"NoAnswerWhereOneIsAwaited", ConnectMisfit<&Misfit::NotAnswering>, true, "delete-event",
+     false},
+    {"ANumberForAnEvent", ConnectMisfit<&Misfit::TakingANumber>, true, "delete-event", false},
+    {"NoSuchSignal", ConnectMisfit<&Misfit::TakingNothing>, false, "no-such-signal", false},
+    {"ADetailedSignalThatFits", ConnectMisfit<&Misfit::TakingASpec>, false, "notify::value", true},
+};
+
+void PrintTo(const SignalFitCase &c, std::ostream *out) {
+    *out << c.Name;
+}
+
+class SignalFitTest : public testing::TestWithParam<SignalFitCase> {};
+
+TEST_P(SignalFitTest, ADebugBuildConnectsOnlyAHandlerThatFitsTheSignal) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is made in debug builds only";
+#endif
+    const auto adjustment = NewAdjustment();
+    GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    Misfit misfit;
+    {
+        Complaints complaints;
+        const SignalFitCase &c = GetParam();
+        const SignalConnection connection =
+            c.Connect(c.OnWindow ? gpointer(window) : adjustment.get(), c.Signal, &misfit);
+        EXPECT_EQ(connection.Connected(), c.Fits);
+        EXPECT_EQ(complaints.Count(), c.Fits ? 0 : 1);
+    }
+    gtk_widget_destroy(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, SignalFitTest, testing::ValuesIn(SignalFitCases),
+                         [](const auto &info) { return std::string(info.param.Name); });
 
 struct Ticker {
     MainLoopSource Source;
