@@ -11,8 +11,8 @@
 #include "ui/Dialogs.h"
 #include "ui/OpenDialog.h"
 #include "ui/Panel.h"
-#include "ui/grid/FailureReport.h"
 #include "ui/grid/StringGrid.h"
+#include "ui/gtk/ErrorHandOff.h"
 #include "ui/gtk/HandlerError.h"
 #include "ui/gtk/Listeners.h"
 #include "ui/gtk/MainLoopSource.h"
@@ -90,7 +90,7 @@ class TForm1 {
     ProgramSettings settings_;
     HoldingsDocument document_;
     // Errors that leave a handler of a widget without a guard of its own.
-    FailureReport otherFailures_;
+    ErrorHandOff otherFailures_;
     HandlerErrorSink handlerErrors_;
     // Start-up fits the columns before the font's digits have been checked.
     bool columnsFittedAssumingDigitsAlike_ = false;

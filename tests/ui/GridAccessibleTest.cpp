@@ -194,7 +194,7 @@ TEST_F(GridAccessibleTest, CellsScrolledOutOfViewAreNotShowing) {
 TEST(GridAccessibleLifetimeTest, AnEditorMadeAfterTheReadersSideWentIsLeftAlone) {
     HoldingsTable table;
     FillTable(table, 2);
-    FailureReport failures;
+    ErrorHandOff failures;
     CellEditor editor(table, failures);
     const GridGeometry geometry;
     const OwnedWidget canvas(gtk_fixed_new());
