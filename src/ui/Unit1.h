@@ -6,7 +6,7 @@
 
 #include <gtk/gtk.h>
 
-#include "app/ProgramLifecycle.h"
+#include "app/StartUp.h"
 #include "table/HoldingsTable.h"
 #include "ui/Dialogs.h"
 #include "ui/OpenDialog.h"

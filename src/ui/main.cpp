@@ -3,7 +3,7 @@
 
 #include <pango/pangocairo.h>
 
-#include "app/ProgramLifecycle.h"
+#include "app/StartUp.h"
 #include "ui/GtkDialogs.h"
 #include "ui/Unit1.h"
 #include "ui/gtk/Signal.h"
