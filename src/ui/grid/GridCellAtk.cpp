@@ -197,7 +197,7 @@ void Finalize(GObject *object) {
 
 void ClassInit(gpointer klass, gpointer) {
     ParentClass = ATK_OBJECT_CLASS(g_type_class_peek_parent(klass));
-    G_OBJECT_CLASS(klass)->finalize = Finalize;
+    G_OBJECT_CLASS(klass)->finalize = BehindBarrier<&Finalize>;
     AtkObjectClass *atk = ATK_OBJECT_CLASS(klass);
     atk->get_name = BehindBarrier<&GetName>;
     atk->get_index_in_parent = BehindBarrier<&GetIndexInParent>;
