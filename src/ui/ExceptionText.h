@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/ProgramLifecycle.h"
+#include "app/StartUp.h"
 
 // The text of the exception dialog: the message with a full stop added when
 // it lacks one, then the two lines that explain the buttons.

@@ -137,11 +137,12 @@ void TForm1::ConnectSignals() {
         ImportBtn.get(), "clicked", this));
     connections_.push_back(
         ConnectSignal<&TForm1::OnDeleteEvent>(window_.get(), "delete-event", this));
-    StringGrid1.HeaderClicks().Add([this](bool isColumn, int index) {
+    listening_.push_back(StringGrid1.HeaderClicks().Add([this](bool isColumn, int index) {
         RunHandler([this, isColumn, index] { StringGrid1HeaderClick(isColumn, index); });
-    });
-    StringGrid1.OnFailure([this](const std::string &message) { ShowFailure(message); });
-    otherFailures_.OnFailure([this](const std::string &message) { ShowFailure(message); });
+    }));
+    const auto showFailure = [this](const std::string &message) { ShowFailure(message); };
+    listening_.push_back(StringGrid1.OnFailure(showFailure));
+    listening_.push_back(otherFailures_.OnFailure(showFailure));
 }
 
 bool TForm1::RunHandler(const std::function<void()> &handler) {

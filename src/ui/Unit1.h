@@ -6,14 +6,15 @@
 
 #include <gtk/gtk.h>
 
-#include "app/ProgramLifecycle.h"
+#include "app/StartUp.h"
 #include "table/HoldingsTable.h"
 #include "ui/Dialogs.h"
 #include "ui/OpenDialog.h"
 #include "ui/Panel.h"
-#include "ui/grid/FailureReport.h"
 #include "ui/grid/StringGrid.h"
+#include "ui/gtk/ErrorHandOff.h"
 #include "ui/gtk/HandlerError.h"
+#include "ui/gtk/Listeners.h"
 #include "ui/gtk/MainLoopSource.h"
 #include "ui/gtk/OwnedWidget.h"
 #include "ui/gtk/SignalConnection.h"
@@ -89,7 +90,7 @@ class TForm1 {
     ProgramSettings settings_;
     HoldingsDocument document_;
     // Errors that leave a handler of a widget without a guard of its own.
-    FailureReport otherFailures_;
+    ErrorHandOff otherFailures_;
     HandlerErrorSink handlerErrors_;
     // Start-up fits the columns before the font's digits have been checked.
     bool columnsFittedAssumingDigitsAlike_ = false;
@@ -110,5 +111,6 @@ class TForm1 {
     // Last, so that they are disconnected before anything they call goes.
     MainLoopSource iconSetting_;
     MainLoopSource digitsCheck_;
+    std::vector<ListenerToken> listening_;
     std::vector<SignalConnection> connections_;
 };

@@ -3,15 +3,17 @@
 
 #include <pango/pangocairo.h>
 
-#include "app/ProgramLifecycle.h"
+#include "app/StartUp.h"
 #include "ui/GtkDialogs.h"
 #include "ui/Unit1.h"
+#include "ui/gtk/Signal.h"
 
 namespace {
 
-void EndEventLoop(GtkWidget *, gpointer) {
-    gtk_main_quit();
-}
+// The program ends when its window closes.
+struct EventLoop {
+    void End() { gtk_main_quit(); }
+};
 
 } // namespace
 
@@ -31,8 +33,8 @@ int main(int argc, char *argv[]) {
     pango_cairo_font_map_get_default();
     TGtkDialogs dialogs;
     TForm1 Form1(dialogs, ProgramDirectory());
-    // The program ends when its window closes.
-    g_signal_connect(Form1.Window(), "hide", G_CALLBACK(EndEventLoop), nullptr);
+    EventLoop loop;
+    const SignalConnection closed = ConnectSignal<&EventLoop::End>(Form1.Window(), "hide", &loop);
     gtk_widget_show(GTK_WIDGET(Form1.Window()));
     gtk_main();
     return 0;

@@ -11,7 +11,7 @@
 #include "CaseName.h"
 #include "HeldLock.h"
 #include "TempDir.h"
-#include "app/ProgramLifecycle.h"
+#include "app/StartUp.h"
 #include "files/FileErrors.h"
 
 namespace {

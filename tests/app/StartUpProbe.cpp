@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "../files/Outcome.h"
-#include "app/ProgramLifecycle.h"
+#include "app/StartUp.h"
 
 int main(int argc, char *argv[]) {
     if (argc != 2)

@@ -23,7 +23,7 @@
 
 #include <gtk/gtk.h>
 
-#include "app/ProgramLifecycle.h"
+#include "app/StartUp.h"
 #include "calc/DividendCalculation.h"
 #include "files/HoldingsFile.h"
 #include "files/LineFile.h"

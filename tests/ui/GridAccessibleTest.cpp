@@ -9,13 +9,16 @@
 
 #include "GridTestWindow.h"
 #include "ui/grid/GridAccessible.h"
+#include "ui/gtk/GObjectRef.h"
+#include "ui/gtk/OwnedWidget.h"
+#include "ui/gtk/Signal.h"
 
 namespace {
 
 // Owns a reference to an ATK object.
-using AtkRef = std::unique_ptr<AtkObject, decltype(&g_object_unref)>;
+using AtkRef = GObjectRef<AtkObject>;
 AtkRef Own(AtkObject *object) {
-    return AtkRef(object, &g_object_unref);
+    return AtkRef::Adopt(object);
 }
 
 std::string Name(AtkObject *object) {
@@ -24,10 +27,8 @@ std::string Name(AtkObject *object) {
 }
 
 bool HasState(AtkObject *object, AtkStateType state) {
-    AtkStateSet *states = atk_object_ref_state_set(object);
-    const bool has = atk_state_set_contains_state(states, state);
-    g_object_unref(states);
-    return has;
+    const auto states = GObjectRef<AtkStateSet>::Adopt(atk_object_ref_state_set(object));
+    return atk_state_set_contains_state(states.get(), state);
 }
 
 // The ATK signals a reader listens to, as they arrive.
@@ -37,16 +38,14 @@ struct Heard {
     std::vector<std::pair<int, int>> Deleted;
     int SelectionChanges = 0;
 
-    static void OnDescendant(AtkObject *, gpointer child, Heard *heard) {
-        heard->Focused.push_back(atk_object_get_index_in_parent(ATK_OBJECT(child)));
+    void OnDescendant(gpointer child) {
+        Focused.push_back(atk_object_get_index_in_parent(ATK_OBJECT(child)));
     }
-    static void OnInserted(AtkObject *, gint row, gint count, Heard *heard) {
-        heard->Inserted.emplace_back(row, count);
-    }
-    static void OnDeleted(AtkObject *, gint row, gint count, Heard *heard) {
-        heard->Deleted.emplace_back(row, count);
-    }
-    static void OnSelection(AtkObject *, Heard *heard) { ++heard->SelectionChanges; }
+    void OnInserted(gint row, gint count) { Inserted.emplace_back(row, count); }
+    void OnDeleted(gint row, gint count) { Deleted.emplace_back(row, count); }
+    void OnSelection() { ++SelectionChanges; }
+    void OnTextRemove(gint, gint, gchar *text) { Removed = text; }
+    std::string Removed;
 };
 
 class GridAccessibleTest : public ::testing::Test {
@@ -60,16 +59,11 @@ class GridAccessibleTest : public ::testing::Test {
         FillTable(table, dataRows);
         window = std::make_unique<GridTestWindow>(table);
         grid = gtk_widget_get_accessible(window->Grid.Canvas());
-        g_signal_connect(grid, "active-descendant-changed", G_CALLBACK(Heard::OnDescendant),
-                         &heard);
-        g_signal_connect(grid, "row-inserted", G_CALLBACK(Heard::OnInserted), &heard);
-        g_signal_connect(grid, "row-deleted", G_CALLBACK(Heard::OnDeleted), &heard);
-        g_signal_connect(grid, "selection-changed", G_CALLBACK(Heard::OnSelection), &heard);
-    }
-
-    void TearDown() override {
-        if (grid)
-            g_signal_handlers_disconnect_by_data(grid, &heard);
+        listening.push_back(
+            ConnectSignal<&Heard::OnDescendant>(grid, "active-descendant-changed", &heard));
+        listening.push_back(ConnectSignal<&Heard::OnInserted>(grid, "row-inserted", &heard));
+        listening.push_back(ConnectSignal<&Heard::OnDeleted>(grid, "row-deleted", &heard));
+        listening.push_back(ConnectSignal<&Heard::OnSelection>(grid, "selection-changed", &heard));
     }
 
     AtkRef Cell(int col, int row) {
@@ -80,6 +74,7 @@ class GridAccessibleTest : public ::testing::Test {
     std::unique_ptr<GridTestWindow> window;
     AtkObject *grid = nullptr;
     Heard heard;
+    std::vector<SignalConnection> listening;
 };
 
 TEST_F(GridAccessibleTest, ReadsAsATableOfDataRowsWithCaptionsAndNumbersAsHeaders) {
@@ -141,16 +136,9 @@ TEST_F(GridAccessibleTest, MovingTheCurrentCellFocusesTheNewCell) {
 TEST_F(GridAccessibleTest, AnEmptiedCellTellsWhatTextWentAway) {
     Show(4);
     const AtkRef cell = Cell(1, 1);
-    std::string removed;
-    const auto onRemove = [](AtkText *, gint, gint, gchar *text, std::string *removed) {
-        *removed = text;
-    };
-    g_signal_connect(
-        cell.get(), "text-remove",
-        G_CALLBACK(+static_cast<void (*)(AtkText *, gint, gint, gchar *, std::string *)>(onRemove)),
-        &removed);
+    listening.push_back(ConnectSignal<&Heard::OnTextRemove>(cell.get(), "text-remove", &heard));
     window->Key(GDK_Delete);
-    EXPECT_EQ(removed, "c1");
+    EXPECT_EQ(heard.Removed, "c1");
     EXPECT_EQ(Name(cell.get()), "");
 }
 
@@ -189,6 +177,21 @@ TEST_F(GridAccessibleTest, CellsScrolledOutOfViewAreNotShowing) {
     EXPECT_TRUE(HasState(Cell(1, 200).get(), ATK_STATE_SHOWING));
 }
 
+// The editor may be made after the reader's side of the grid has gone, and
+// must not call into it then.
+TEST(GridAccessibleLifetimeTest, AnEditorMadeAfterTheReadersSideWentIsLeftAlone) {
+    HoldingsTable table;
+    FillTable(table, 2);
+    ErrorHandOff failures;
+    CellEditor editor(table, failures);
+    const GridGeometry geometry;
+    const OwnedWidget canvas(gtk_fixed_new());
+    auto accessible = std::make_unique<GridAccessible>(canvas.get(), table, geometry, editor);
+    accessible.reset();
+    editor.Open({1, 1}, EditStart::CaretAtEnd);
+    EXPECT_TRUE(editor.IsOpen());
+}
+
 } // namespace
 
 TEST_F(GridAccessibleTest, TheGridGoesAwayCleanlyAfterAReaderHasReadIt) {
@@ -197,8 +200,8 @@ TEST_F(GridAccessibleTest, TheGridGoesAwayCleanlyAfterAReaderHasReadIt) {
     window->Key(GDK_Tab);
     // The toolkit still holds the table object, as the widget that last had
     // the focus, while the grid is torn down; so does a reader.
-    const AtkRef table = Own(ATK_OBJECT(g_object_ref(grid)));
-    g_signal_handlers_disconnect_by_data(grid, &heard);
+    const AtkRef table(grid);
+    listening.clear();
     grid = nullptr;
     window.reset();
     // What the reader then asks must not reach the freed grid.

@@ -1,6 +1,8 @@
 // The small holders that keep the window's and the grid's C calls tidy:
 // references, signal connections, main-loop sources and the errors of handlers.
+#include <ostream>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include <gtk/gtk.h>
 
 #include "ui/gtk/GObjectRef.h"
+#include "ui/gtk/Listeners.h"
 #include "ui/gtk/MainLoopSource.h"
 #include "ui/gtk/Signal.h"
 
@@ -18,11 +21,11 @@ guint RefCount(gpointer object) {
 }
 
 // Counts GLib's complaints, such as a handler disconnected twice or a source
-// removed that is already gone.
+// removed that is already gone, and the kit's own.
 class Complaints {
   public:
     Complaints() {
-        for (const char *domain : {"GLib", "GLib-GObject", "Gtk"})
+        for (const char *domain : {"GLib", "GLib-GObject", "Gtk", "Haruvest"})
             handlers_.push_back({domain, g_log_set_handler(domain, Levels, &Count, &count_)});
     }
     ~Complaints() {
@@ -65,6 +68,32 @@ TEST(GObjectRefTest, HoldsOneReferenceForEachHolder) {
     EXPECT_EQ(RefCount(first.get()), 1u);
     const auto layout = GObjectRef<PangoContext>::Adopt(pango_context_new());
     EXPECT_EQ(RefCount(layout.get()), 1u);
+}
+
+TEST(GObjectRefTest, ReleaseHandsTheReferenceToTheCaller) {
+    GObjectRef<GtkAdjustment> held = NewAdjustment();
+    EXPECT_EQ(held->value, 0);
+    GtkAdjustment *released = held.release();
+    EXPECT_FALSE(held);
+    EXPECT_EQ(RefCount(released), 1u);
+    const auto adopted = GObjectRef<GtkAdjustment>::Adopt(released);
+    EXPECT_EQ(RefCount(adopted.get()), 1u);
+}
+
+TEST(GObjectRefTest, AnObjectGivenToAnotherLivesUntilThatOneGoes) {
+    Complaints complaints;
+    bool gone = false;
+    {
+        const auto owner = NewAdjustment();
+        GObjectRef<GtkAdjustment> given = NewAdjustment();
+        g_object_weak_ref(
+            G_OBJECT(given.get()),
+            [](gpointer gone, GObject *) { *static_cast<bool *>(gone) = true; }, &gone);
+        GiveToObject(owner.get(), "given", std::move(given));
+        EXPECT_FALSE(gone);
+    }
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(complaints.Count(), 0);
 }
 
 TEST(SignalConnectionTest, CallsTheMemberFunctionUntilTheConnectionGoes) {
@@ -140,6 +169,136 @@ TEST(SignalConnectionTest, ABoolHandlerAnswersGtkAndAnErrorGoesToTheSink) {
     gdk_event_free(event);
     gtk_widget_destroy(window);
 }
+
+// Stand-ins for class and interface functions that ATK calls.
+const gchar *NameOf(AtkObject *object) {
+    return object ? "cell" : throw std::runtime_error("no cell");
+}
+void Touch(gint *touched) {
+    ++*touched;
+    throw std::runtime_error("touched");
+}
+
+TEST(BehindBarrierTest, AnErrorLeavingAClassFunctionGoesToTheSinkAndTheCallerHearsNothing) {
+    int errors = 0;
+    const HandlerErrorSink sink([&errors] { ++errors; });
+    const gchar *(*getName)(AtkObject *) = BehindBarrier<&NameOf>;
+    const auto object =
+        GObjectRef<AtkObject>::Adopt(ATK_OBJECT(g_object_new(ATK_TYPE_OBJECT, nullptr)));
+    EXPECT_STREQ(getName(object.get()), "cell");
+    EXPECT_EQ(getName(nullptr), nullptr);
+    void (*touch)(gint *) = BehindBarrier<&Touch>;
+    gint touched = 0;
+    touch(&touched);
+    EXPECT_EQ(touched, 1);
+    EXPECT_EQ(errors, 2);
+}
+
+TEST(ListenersTest, EachHearsWhileItsTokenLivesInTheOrderTheyCame) {
+    Listeners<int> listeners;
+    std::vector<int> heard;
+    ListenerToken first = listeners.Add([&](int n) { heard.push_back(n); });
+    {
+        const ListenerToken second = listeners.Add([&](int n) { heard.push_back(10 * n); });
+        listeners.Call(1);
+    }
+    listeners.Call(2);
+    first.Remove();
+    listeners.Call(3);
+    EXPECT_EQ(heard, (std::vector<int>{1, 10, 2}));
+}
+
+TEST(ListenersTest, ATokenOutlivingItsListenersIsLeftAlone) {
+    bool called = false;
+    ListenerToken token;
+    {
+        Listeners<> listeners;
+        token = listeners.Add([&] { called = true; });
+    }
+    token.Remove();
+    EXPECT_FALSE(called);
+}
+
+// While it is being called, a listener drops itself and the one after it,
+// and adds another, which hears from the next call on.
+TEST(ListenersTest, AListenerMayAddAndRemoveListenersWhileItIsCalled) {
+    Listeners<> listeners;
+    std::vector<std::string> heard;
+    ListenerToken self;
+    ListenerToken next;
+    ListenerToken added;
+    self = listeners.Add([&] {
+        heard.push_back("self");
+        added = listeners.Add([&] { heard.push_back("added"); });
+        next.Remove();
+        self.Remove();
+    });
+    next = listeners.Add([&] { heard.push_back("next"); });
+    listeners.Call();
+    listeners.Call();
+    EXPECT_EQ(heard, (std::vector<std::string>{"self", "added"}));
+}
+
+// Handlers declared against signals they do not fit.
+struct Misfit {
+    void TakingAnEvent(GdkEvent *) {}
+    bool Answering() { return true; }
+    void NotAnswering(GdkEvent *) {}
+    bool TakingANumber(gint) { return true; }
+    void TakingNothing() {}
+    void TakingASpec(GParamSpec *) {}
+};
+
+template <auto Handler>
+SignalConnection ConnectMisfit(gpointer instance, const char *signal, Misfit *misfit) {
+    return ConnectSignal<Handler>(instance, signal, misfit);
+}
+
+struct SignalFitCase {
+    const char *Name;
+    SignalConnection (*Connect)(gpointer instance, const char *signal, Misfit *misfit);
+    bool OnWindow; // else on an adjustment
+    const char *Signal;
+    bool Fits;
+};
+
+const SignalFitCase SignalFitCases[] = {
+    {"AnArgumentTheSignalDoesNotPass", ConnectMisfit<&Misfit::TakingAnEvent>, false,
+     "value-changed", false},
+    {"AnAnswerNoOneHears", ConnectMisfit<&Misfit::Answering>, false, "value-changed", false},
+    {"NoAnswerWhereOneIsAwaited", ConnectMisfit<&Misfit::NotAnswering>, true, "delete-event",
+     false},
+    {"ANumberForAnEvent", ConnectMisfit<&Misfit::TakingANumber>, true, "delete-event", false},
+    {"NoSuchSignal", ConnectMisfit<&Misfit::TakingNothing>, false, "no-such-signal", false},
+    {"ADetailedSignalThatFits", ConnectMisfit<&Misfit::TakingASpec>, false, "notify::value", true},
+};
+
+void PrintTo(const SignalFitCase &c, std::ostream *out) {
+    *out << c.Name;
+}
+
+class SignalFitTest : public testing::TestWithParam<SignalFitCase> {};
+
+TEST_P(SignalFitTest, ADebugBuildConnectsOnlyAHandlerThatFitsTheSignal) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is made in debug builds only";
+#endif
+    const auto adjustment = NewAdjustment();
+    GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    Misfit misfit;
+    {
+        Complaints complaints;
+        const SignalFitCase &c = GetParam();
+        const SignalConnection connection =
+            c.Connect(c.OnWindow ? gpointer(window) : adjustment.get(), c.Signal, &misfit);
+        EXPECT_EQ(connection.Connected(), c.Fits);
+        EXPECT_EQ(complaints.Count(), c.Fits ? 0 : 1);
+    }
+    gtk_widget_destroy(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, SignalFitTest, testing::ValuesIn(SignalFitCases),
+                         [](const auto &info) { return std::string(info.param.Name); });
 
 struct Ticker {
     MainLoopSource Source;

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "GridTestWindow.h"
-#include "ui/grid/FailureReport.h"
+#include "ui/gtk/ErrorHandOff.h"
 
 namespace {
 
@@ -17,11 +17,10 @@ void RunMainLoop() {
         gtk_main_iteration_do(FALSE);
 }
 
-class FailureReportTest : public ::testing::Test {
+class ErrorHandOffTest : public ::testing::Test {
   protected:
-    FailureReportTest() {
-        report.OnFailure([this](const std::string &m) { messages.push_back(m); });
-    }
+    ErrorHandOffTest()
+        : heard(report.OnFailure([this](const std::string &m) { messages.push_back(m); })) {}
 
     template <typename Failure> void Fail(Failure failure) {
         try {
@@ -31,11 +30,12 @@ class FailureReportTest : public ::testing::Test {
         }
     }
 
-    FailureReport report;
+    ErrorHandOff report;
     std::vector<std::string> messages;
+    ListenerToken heard;
 };
 
-TEST_F(FailureReportTest, AnErrorIsHandedOnFromTheMainLoopAfterItsHandler) {
+TEST_F(ErrorHandOffTest, AnErrorIsHandedOnFromTheMainLoopAfterItsHandler) {
     Fail(std::runtime_error("first"));
     EXPECT_TRUE(messages.empty());
     RunMainLoop();
@@ -45,15 +45,15 @@ TEST_F(FailureReportTest, AnErrorIsHandedOnFromTheMainLoopAfterItsHandler) {
     EXPECT_EQ(messages, (std::vector<std::string>{"first", "second"}));
 }
 
-TEST_F(FailureReportTest, ErrorsWhileOneWaitsAreDropped) {
+TEST_F(ErrorHandOffTest, ErrorsWhileOneWaitsAreDropped) {
     Fail(std::runtime_error("first"));
     Fail(std::runtime_error("again"));
     RunMainLoop();
     EXPECT_EQ(messages, std::vector<std::string>{"first"});
 }
 
-TEST_F(FailureReportTest, ErrorsWhileOneIsShownAreDropped) {
-    report.OnFailure([this](const std::string &) {
+TEST_F(ErrorHandOffTest, ErrorsWhileOneIsShownAreDropped) {
+    const ListenerToken showing = report.OnFailure([this](const std::string &) {
         Fail(std::runtime_error("during the dialog"));
         RunMainLoop();
     });
@@ -62,13 +62,13 @@ TEST_F(FailureReportTest, ErrorsWhileOneIsShownAreDropped) {
     EXPECT_EQ(messages, std::vector<std::string>{"first"});
 }
 
-TEST_F(FailureReportTest, AnErrorOfNoStandardKindIsReportedAsUnknown) {
+TEST_F(ErrorHandOffTest, AnErrorOfNoStandardKindIsReportedAsUnknown) {
     Fail(42);
     RunMainLoop();
     EXPECT_EQ(messages, std::vector<std::string>{"Unknown exception"});
 }
 
-TEST_F(FailureReportTest, ARecurringFailureIsReportedOnceUntilItsHandlerSucceeds) {
+TEST_F(ErrorHandOffTest, ARecurringFailureIsReportedOnceUntilItsHandlerSucceeds) {
     RecurringHandlerGuard guard(report);
     const auto failing = [] { throw std::runtime_error("paint"); };
     for (int run = 0; run < 3; ++run) {
@@ -87,9 +87,10 @@ TEST(GridHandlerFailureTest, AnErrorInAHandlerIsReportedAndTheGridGoesOn) {
     table.SetRowCount(6);
     GridTestWindow window(table);
     std::vector<std::string> failures;
-    window.Grid.OnFailure([&](const std::string &m) { failures.push_back(m); });
+    const ListenerToken reported =
+        window.Grid.OnFailure([&](const std::string &m) { failures.push_back(m); });
     // The caption click is reported from within the button's release handler.
-    window.Grid.HeaderClicks().Add(
+    const ListenerToken failing = window.Grid.HeaderClicks().Add(
         [](bool, int) { throw std::runtime_error("header click failed"); });
     window.ClickCell(3, 0);
     window.Settle();

@@ -341,7 +341,7 @@ TEST_P(HeaderClickTest, ReportsOnlyCompleteLeftClicksAndLeavesTheSelection) {
     window->ClickCell(4, 3, GDK_SHIFT_MASK);
     gtk_widget_grab_focus(window->After.get());
     std::vector<std::pair<bool, int>> reports;
-    window->Grid.HeaderClicks().Add(
+    const ListenerToken listening = window->Grid.HeaderClicks().Add(
         [&](bool isColumn, int index) { reports.emplace_back(isColumn, index); });
 
     const auto [pressCol, pressRow] = gesture.PressCell;
@@ -380,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StringGridTest, AHeaderClickIsReportedAfterTheReleaseWasHandled) {
     Show(5);
     std::vector<bool> duringAnEvent;
-    window->Grid.HeaderClicks().Add([&](bool, int) {
+    const ListenerToken listening = window->Grid.HeaderClicks().Add([&](bool, int) {
         GdkEvent *current = gtk_get_current_event();
         duringAnEvent.push_back(current != nullptr);
         if (current)
@@ -393,7 +393,7 @@ TEST_F(StringGridTest, AHeaderClickIsReportedAfterTheReleaseWasHandled) {
 TEST_F(StringGridTest, ADraggedRowReportsNoHeaderClick) {
     Show(5);
     int reports = 0;
-    window->Grid.HeaderClicks().Add([&](bool, int) { ++reports; });
+    const ListenerToken listening = window->Grid.HeaderClicks().Add([&](bool, int) { ++reports; });
     const int x = window->CellX(0);
     const int y = window->CellY(2);
     window->Press(x, y);
@@ -430,7 +430,8 @@ TEST_F(StringGridTest, DraggingARowDownPutsItBelowTheRowUnderThePointer) {
 TEST_F(StringGridTest, MovesOfThreePixelsOrLessAreAClickNotADrag) {
     Show(5);
     std::vector<int> reported;
-    window->Grid.HeaderClicks().Add([&](bool, int row) { reported.push_back(row); });
+    const ListenerToken listening =
+        window->Grid.HeaderClicks().Add([&](bool, int row) { reported.push_back(row); });
     const int x = window->CellX(0);
     const int y = window->Grid.Geometry().RowTop(2) + 4;
     window->Press(x, y);

@@ -632,7 +632,7 @@ TEST_F(Unit1Test, AnErrorLeavingAGridHandlerIsShownAndTheWindowGoesOn) {
     TForm1 &form = Create();
     Show(form);
     ProcessEvents();
-    form.StringGrid1.HeaderClicks().Add(
+    const ListenerToken failing = form.StringGrid1.HeaderClicks().Add(
         [](bool, int) { throw std::runtime_error("Caption click failed"); });
     const GridGeometry &geometry = form.StringGrid1.Geometry();
     SendClick(form.StringGrid1.Canvas(), geometry.ColLeft(3) + 5, geometry.RowHeight() / 2);

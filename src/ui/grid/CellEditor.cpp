@@ -5,7 +5,7 @@
 #include "text/DisplayText.h"
 #include "ui/gtk/Signal.h"
 
-CellEditor::CellEditor(HoldingsTable &table, FailureReport &failures)
+CellEditor::CellEditor(HoldingsTable &table, ErrorHandOff &failures)
     : table_(table), failures_(failures) {}
 
 void CellEditor::MakeEntry() {

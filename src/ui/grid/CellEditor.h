@@ -8,8 +8,8 @@
 
 #include "table/HoldingsTable.h"
 #include "ui/grid/EditStart.h"
-#include "ui/grid/FailureReport.h"
 #include "ui/grid/GridGeometry.h"
+#include "ui/gtk/ErrorHandOff.h"
 #include "ui/gtk/Listeners.h"
 #include "ui/gtk/OwnedWidget.h"
 #include "ui/gtk/SignalConnection.h"
@@ -20,7 +20,7 @@
 class CellEditor {
   public:
     // An error while writing a change into the cell goes to failures.
-    CellEditor(HoldingsTable &table, FailureReport &failures);
+    CellEditor(HoldingsTable &table, ErrorHandOff &failures);
     CellEditor(const CellEditor &) = delete;
     CellEditor &operator=(const CellEditor &) = delete;
 
@@ -64,7 +64,7 @@ class CellEditor {
     void OnPreeditChanged(gchar *preedit);
 
     HoldingsTable &table_;
-    FailureReport &failures_;
+    ErrorHandOff &failures_;
     std::optional<OwnedWidget> entry_;
     CellPos cell_;
     std::string original_;

@@ -29,7 +29,7 @@ GridAccessible::GridAccessible(GtkWidget *canvas, const HoldingsTable &table,
         ConnectSignal<&GridAccessible::OnFocusChange>(canvas_, "focus-in-event", this, after));
     connections_.push_back(
         ConnectSignal<&GridAccessible::OnFocusChange>(canvas_, "focus-out-event", this, after));
-    editor_.Made().Add([this](GtkWidget *entry) {
+    editorMade_ = editor_.Made().Add([this](GtkWidget *entry) {
         for (const char *signal : {"show", "hide", "changed"})
             connections_.push_back(ConnectSignal<&GridAccessible::OnEditorChange>(
                 entry, signal, this, SignalStage::AfterClass));
@@ -37,8 +37,6 @@ GridAccessible::GridAccessible(GtkWidget *canvas, const HoldingsTable &table,
 }
 
 GridAccessible::~GridAccessible() {
-    for (auto &[key, cached] : cells_)
-        g_object_unref(cached.Cell);
     // The table object lives on with the canvas: the toolkit may still hold
     // it as the last focused object while the grid goes. It answers as empty.
     if (object_)
@@ -73,11 +71,11 @@ AtkObject *GridAccessible::Object() {
     const GType type = GridTableAtkType();
     if (type == 0)
         return nullptr;
-    object_ = ATK_OBJECT(g_object_new(type, nullptr));
-    atk_object_initialize(object_, canvas_);
+    auto object = GObjectRef<AtkObject>::Adopt(ATK_OBJECT(g_object_new(type, nullptr)));
+    atk_object_initialize(object.get(), canvas_);
+    object_ = object.get();
     // Owned by the canvas, as the toolkit owns the objects it makes itself.
-    static const GQuark owned = g_quark_from_static_string("haruvest-grid-table");
-    g_object_set_qdata_full(G_OBJECT(canvas_), owned, object_, g_object_unref);
+    GiveToObject(canvas_, "haruvest-grid-table", std::move(object));
     SetGridTableOwner(object_, this);
     atk_object_set_name(object_, GridName);
     reported_ = {RowCount(), Current(), table_.Selection(), HasFocus(), Editing()};
@@ -88,28 +86,26 @@ bool GridAccessible::Contains(int col, int row) const {
     return col >= 0 && col < ColCount && row >= 0 && row < table_.RowCount();
 }
 
-AtkObject *GridAccessible::RefCell(int col, int row) {
+GObjectRef<AtkObject> GridAccessible::RefCell(int col, int row) {
     if (!object_ || !Contains(col, row))
-        return nullptr;
+        return {};
     const Key key{col, row};
     if (auto found = cells_.find(key); found != cells_.end()) {
         uses_.splice(uses_.begin(), uses_, found->second.Use);
-        return ATK_OBJECT(g_object_ref(found->second.Cell));
+        return found->second.Cell;
     }
-    AtkObject *cell = NewGridCellAtk(object_, col, row, CellRole(col, row));
+    GObjectRef<AtkObject> cell = NewGridCellAtk(object_, col, row, CellRole(col, row));
     uses_.push_front(key);
     cells_.emplace(key, Cached{cell, CellText(col, row), uses_.begin()});
     Evict();
-    return ATK_OBJECT(g_object_ref(cell));
+    return cell;
 }
 
 void GridAccessible::Evict() {
     // A reader that still holds an evicted cell can go on using it: cells
     // read the table live. Only the events about it stop.
     while (cells_.size() > static_cast<size_t>(MaxCachedCells)) {
-        const auto found = cells_.find(uses_.back());
-        g_object_unref(found->second.Cell);
-        cells_.erase(found);
+        cells_.erase(uses_.back());
         uses_.pop_back();
     }
 }
@@ -212,7 +208,7 @@ AtkObject *GridAccessible::EditorOf(int col, int row) const {
 
 AtkObject *GridAccessible::CachedCell(CellPos cell) const {
     const auto found = cells_.find({cell.Col, cell.Row});
-    return found == cells_.end() ? nullptr : found->second.Cell;
+    return found == cells_.end() ? nullptr : found->second.Cell.get();
 }
 
 void GridAccessible::Sync() {
@@ -249,8 +245,7 @@ void GridAccessible::ForgetRowsFrom(int row) {
             ++found;
             continue;
         }
-        atk_object_notify_state_change(found->second.Cell, ATK_STATE_DEFUNCT, TRUE);
-        g_object_unref(found->second.Cell);
+        atk_object_notify_state_change(found->second.Cell.get(), ATK_STATE_DEFUNCT, TRUE);
         uses_.erase(found->second.Use);
         found = cells_.erase(found);
     }
@@ -270,7 +265,7 @@ void GridAccessible::AnnounceTexts(bool modelChanged) {
         if (text == cached.Text)
             continue;
         std::swap(cached.Text, text);
-        changes.push_back({cached.Cell, std::move(text), &cached.Text});
+        changes.push_back({cached.Cell.get(), std::move(text), &cached.Text});
     }
     // One edited cell is a text change; a routine that rewrote many (a sort,
     // a calculation, a load) changed the model.
@@ -296,23 +291,20 @@ void GridAccessible::AnnounceEditor(CellPos before, CellPos after) {
     AtkObject *editor = gtk_widget_get_accessible(editor_.Widget());
     if (before.Row >= 0) {
         // The cell it edited stays alive as the editor's parent until here.
-        AtkObject *cell = atk_object_get_parent(editor);
-        if (cell && cell != object_) {
-            g_object_ref(cell);
+        const GObjectRef<AtkObject> cell(atk_object_get_parent(editor));
+        if (cell && cell.get() != object_) {
             atk_object_set_parent(editor, object_);
-            g_signal_emit_by_name(cell, "children-changed::remove", 0, editor);
-            g_object_unref(cell);
+            g_signal_emit_by_name(cell.get(), "children-changed::remove", 0, editor);
         }
     }
     if (after.Row < 0)
         return;
-    AtkObject *cell = RefCell(after.Col, after.Row);
+    const GObjectRef<AtkObject> cell = RefCell(after.Col, after.Row);
     // The editor is the cell's one child and is named after its column, so
     // the reader says which field is being typed into.
-    atk_object_set_parent(editor, cell);
+    atk_object_set_parent(editor, cell.get());
     atk_object_set_name(editor, CellText(after.Col, 0).c_str());
-    g_signal_emit_by_name(cell, "children-changed::add", 0, editor);
-    g_object_unref(cell);
+    g_signal_emit_by_name(cell.get(), "children-changed::add", 0, editor);
 }
 
 void GridAccessible::AnnounceCurrent(const Reported &before) {
@@ -321,8 +313,7 @@ void GridAccessible::AnnounceCurrent(const Reported &before) {
             atk_object_notify_state_change(cell, ATK_STATE_FOCUSED, FALSE);
     if (!reported_.Focused || reported_.Current.Row < 0)
         return;
-    AtkObject *cell = RefCell(reported_.Current.Col, reported_.Current.Row);
-    g_signal_emit_by_name(object_, "active-descendant-changed", cell);
-    atk_object_notify_state_change(cell, ATK_STATE_FOCUSED, TRUE);
-    g_object_unref(cell);
+    const GObjectRef<AtkObject> cell = RefCell(reported_.Current.Col, reported_.Current.Row);
+    g_signal_emit_by_name(object_, "active-descendant-changed", cell.get());
+    atk_object_notify_state_change(cell.get(), ATK_STATE_FOCUSED, TRUE);
 }

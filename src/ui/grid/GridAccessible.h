@@ -12,6 +12,8 @@
 #include "table/HoldingsTable.h"
 #include "ui/grid/CellEditor.h"
 #include "ui/grid/GridGeometry.h"
+#include "ui/gtk/GObjectRef.h"
+#include "ui/gtk/Listeners.h"
 #include "ui/gtk/MainLoopSource.h"
 #include "ui/gtk/SignalConnection.h"
 
@@ -41,8 +43,8 @@ class GridAccessible {
     // What the table and cell objects answer with.
     int RowCount() const { return table_.RowCount(); }
     bool Contains(int col, int row) const;
-    // A new reference to the cell's object, made or taken from the cache.
-    AtkObject *RefCell(int col, int row);
+    // The cell's object, made or taken from the cache; empty outside the table.
+    GObjectRef<AtkObject> RefCell(int col, int row);
     std::string CellText(int col, int row) const;
     AtkRole CellRole(int col, int row) const;
     void AddCellStates(int col, int row, AtkStateSet *states) const;
@@ -66,7 +68,7 @@ class GridAccessible {
         }
     };
     struct Cached {
-        AtkObject *Cell;
+        GObjectRef<AtkObject> Cell;
         std::string Text; // as last reported
         std::list<Key>::iterator Use;
     };
@@ -102,6 +104,9 @@ class GridAccessible {
     std::unordered_map<Key, Cached, KeyHash> cells_;
     std::list<Key> uses_; // most recently used first
     Reported reported_;
+    // The grid's editor may go before or after this object: the token and
+    // the connections end the listening either way.
+    ListenerToken editorMade_;
     std::vector<SignalConnection> connections_;
     MainLoopSource focusSync_;
 };

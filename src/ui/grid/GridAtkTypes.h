@@ -2,6 +2,8 @@
 
 #include <atk/atk.h>
 
+#include "ui/gtk/GObjectRef.h"
+
 class GridAccessible;
 
 // The GObject types behind GridAccessible.
@@ -15,5 +17,5 @@ GType GridTableAtkType();
 void SetGridTableOwner(AtkObject *table, GridAccessible *owner);
 GridAccessible *GridTableOwner(AtkObject *table);
 
-// A new cell object (one reference, the caller's) of the table's grid.
-AtkObject *NewGridCellAtk(AtkObject *table, int col, int row, AtkRole role);
+// A new cell object of the table's grid.
+GObjectRef<AtkObject> NewGridCellAtk(AtkObject *table, int col, int row, AtkRole role);

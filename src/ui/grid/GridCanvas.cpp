@@ -32,8 +32,8 @@ void ClassInit(gpointer klass, gpointer) {
 }
 
 GType CanvasType() {
-    static const GType type = RegisterDerivedType<GtkFixedClass, CanvasInstance>(
-        GTK_TYPE_FIXED, "HaruvestGridCanvas", ClassInit);
+    static const GType type =
+        RegisterDerivedType<CanvasInstance>(GTK_TYPE_FIXED, "HaruvestGridCanvas", ClassInit);
     return type;
 }
 

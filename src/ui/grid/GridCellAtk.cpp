@@ -5,66 +5,58 @@
 
 #include "ui/grid/GridAccessible.h"
 #include "ui/grid/GridAtkTypes.h"
+#include "ui/gtk/DerivedType.h"
+#include "ui/gtk/HandlerError.h"
 
-struct HaruvestGridCell {
-    AtkObject parent;
-    int col;
-    int row;
+namespace {
+
+// A cell object: a position in the grid.
+struct CellInstance {
+    AtkObject Object;
+    int Col;
+    int Row;
     // The last name handed out; ATK returns names without passing ownership.
-    gchar *name;
+    gchar *Name;
 };
 
-struct HaruvestGridCellClass {
-    AtkObjectClass parent_class;
-};
+AtkObjectClass *ParentClass = nullptr;
 
-namespace {
+GType CellType();
 
-void ComponentInit(AtkComponentIface *iface);
-void TextInit(AtkTextIface *iface);
-void TableCellInit(AtkTableCellIface *iface);
-
-} // namespace
-
-G_DEFINE_TYPE_WITH_CODE(HaruvestGridCell, haruvest_grid_cell, ATK_TYPE_OBJECT,
-                        G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, ComponentInit)
-                            G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, TextInit)
-                                G_IMPLEMENT_INTERFACE(ATK_TYPE_TABLE_CELL, TableCellInit))
-
-namespace {
-
-HaruvestGridCell *Cell(gpointer object) {
-    return G_TYPE_CHECK_INSTANCE_CAST(object, haruvest_grid_cell_get_type(), HaruvestGridCell);
+CellInstance *Cell(gpointer object) {
+    return G_TYPE_CHECK_INSTANCE_CAST(object, CellType(), CellInstance);
 }
 
 // The grid behind a cell, or nullptr when the grid is gone or the cell's row is.
 GridAccessible *Grid(gpointer object) {
-    HaruvestGridCell *cell = Cell(object);
+    CellInstance *cell = Cell(object);
     AtkObject *table = atk_object_get_parent(ATK_OBJECT(cell));
     GridAccessible *grid = table ? GridTableOwner(table) : nullptr;
-    return grid && grid->Contains(cell->col, cell->row) ? grid : nullptr;
+    return grid && grid->Contains(cell->Col, cell->Row) ? grid : nullptr;
 }
 
 std::string Text(gpointer object) {
     GridAccessible *grid = Grid(object);
-    return grid ? grid->CellText(Cell(object)->col, Cell(object)->row) : std::string();
+    return grid ? grid->CellText(Cell(object)->Col, Cell(object)->Row) : std::string();
 }
 
 const gchar *GetName(AtkObject *object) {
-    HaruvestGridCell *cell = Cell(object);
-    g_free(cell->name);
-    cell->name = g_strdup(Text(object).c_str());
-    return cell->name;
+    CellInstance *cell = Cell(object);
+    // Read first: a text that cannot be made leaves the last name standing.
+    const std::string text = Text(object);
+    g_free(cell->Name);
+    cell->Name = g_strdup(text.c_str());
+    return cell->Name;
 }
 
 gint GetIndexInParent(AtkObject *object) {
-    return Cell(object)->row * ColCount + Cell(object)->col;
+    return Cell(object)->Row * ColCount + Cell(object)->Col;
 }
 
 AtkStateSet *RefStateSet(AtkObject *object) {
-    AtkStateSet *states = ATK_OBJECT_CLASS(haruvest_grid_cell_parent_class)->ref_state_set(object);
+    AtkStateSet *states = ParentClass->ref_state_set(object);
     if (GridAccessible *grid = Grid(object))
-        grid->AddCellStates(Cell(object)->col, Cell(object)->row, states);
+        grid->AddCellStates(Cell(object)->Col, Cell(object)->Row, states);
     else
         atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
     return states;
@@ -73,7 +65,7 @@ AtkStateSet *RefStateSet(AtkObject *object) {
 // The cell editor, while it edits this cell, is the cell's one child.
 AtkObject *Editor(AtkObject *object) {
     GridAccessible *grid = Grid(object);
-    return grid ? grid->EditorOf(Cell(object)->col, Cell(object)->row) : nullptr;
+    return grid ? grid->EditorOf(Cell(object)->Col, Cell(object)->Row) : nullptr;
 }
 
 gint GetNChildren(AtkObject *object) {
@@ -81,19 +73,19 @@ gint GetNChildren(AtkObject *object) {
 }
 
 AtkObject *RefChild(AtkObject *object, gint index) {
-    AtkObject *editor = index == 0 ? Editor(object) : nullptr;
-    return editor ? ATK_OBJECT(g_object_ref(editor)) : nullptr;
+    return GObjectRef<AtkObject>(index == 0 ? Editor(object) : nullptr).release();
 }
 
 void GetExtents(AtkComponent *component, gint *x, gint *y, gint *width, gint *height,
                 AtkCoordType coords) {
     *x = *y = *width = *height = 0;
     if (GridAccessible *grid = Grid(component))
-        grid->CellExtents(Cell(component)->col, Cell(component)->row, coords, x, y, width, height);
+        grid->CellExtents(Cell(component)->Col, Cell(component)->Row, coords, x, y, width, height);
 }
 
-void ComponentInit(AtkComponentIface *iface) {
-    iface->get_extents = GetExtents;
+void ComponentInit(gpointer table, gpointer) {
+    auto *iface = static_cast<AtkComponentIface *>(table);
+    iface->get_extents = BehindBarrier<&GetExtents>;
 }
 
 gint CharacterCount(AtkText *text) {
@@ -144,22 +136,23 @@ gint GetCaretOffset(AtkText *) {
     return 0;
 }
 
-void TextInit(AtkTextIface *iface) {
-    iface->get_text = GetText;
-    iface->get_character_count = CharacterCount;
-    iface->get_character_at_offset = CharacterAt;
-    iface->get_text_at_offset = GetTextAtOffset;
-    iface->get_string_at_offset = GetStringAtOffset;
-    iface->get_caret_offset = GetCaretOffset;
+void TextInit(gpointer table, gpointer) {
+    auto *iface = static_cast<AtkTextIface *>(table);
+    iface->get_text = BehindBarrier<&GetText>;
+    iface->get_character_count = BehindBarrier<&CharacterCount>;
+    iface->get_character_at_offset = BehindBarrier<&CharacterAt>;
+    iface->get_text_at_offset = BehindBarrier<&GetTextAtOffset>;
+    iface->get_string_at_offset = BehindBarrier<&GetStringAtOffset>;
+    iface->get_caret_offset = BehindBarrier<&GetCaretOffset>;
 }
 
 gboolean GetPosition(AtkTableCell *tableCell, gint *row, gint *column) {
-    HaruvestGridCell *cell = Cell(tableCell);
+    CellInstance *cell = Cell(tableCell);
     // Positions count data rows and columns, as the table does.
-    if (!Grid(tableCell) || cell->row < FixedRows || cell->col < FixedCols)
+    if (!Grid(tableCell) || cell->Row < FixedRows || cell->Col < FixedCols)
         return FALSE;
-    *row = cell->row - FixedRows;
-    *column = cell->col - FixedCols;
+    *row = cell->Row - FixedRows;
+    *column = cell->Col - FixedCols;
     return TRUE;
 }
 
@@ -168,61 +161,71 @@ gint OneCell(AtkTableCell *) {
 }
 
 GPtrArray *HeaderCells(AtkTableCell *tableCell, int col, int row) {
-    GPtrArray *headers = g_ptr_array_new_full(1, g_object_unref);
+    GPtrArray *headers = g_ptr_array_new_full(1, DropObjectReference);
     if (GridAccessible *grid = Grid(tableCell))
-        if (AtkObject *header = grid->RefCell(col, row))
-            g_ptr_array_add(headers, header);
+        if (GObjectRef<AtkObject> header = grid->RefCell(col, row))
+            g_ptr_array_add(headers, header.release());
     return headers;
 }
 
 GPtrArray *ColumnHeaderCells(AtkTableCell *tableCell) {
-    return HeaderCells(tableCell, Cell(tableCell)->col, 0);
+    return HeaderCells(tableCell, Cell(tableCell)->Col, 0);
 }
 
 GPtrArray *RowHeaderCells(AtkTableCell *tableCell) {
-    return HeaderCells(tableCell, 0, Cell(tableCell)->row);
+    return HeaderCells(tableCell, 0, Cell(tableCell)->Row);
 }
 
 AtkObject *GetTable(AtkTableCell *tableCell) {
-    AtkObject *table = atk_object_get_parent(ATK_OBJECT(tableCell));
-    return table ? ATK_OBJECT(g_object_ref(table)) : nullptr;
+    return GObjectRef<AtkObject>(atk_object_get_parent(ATK_OBJECT(tableCell))).release();
 }
 
-void TableCellInit(AtkTableCellIface *iface) {
-    iface->get_position = GetPosition;
-    iface->get_column_span = OneCell;
-    iface->get_row_span = OneCell;
-    iface->get_column_header_cells = ColumnHeaderCells;
-    iface->get_row_header_cells = RowHeaderCells;
-    iface->get_table = GetTable;
+void TableCellInit(gpointer table, gpointer) {
+    auto *iface = static_cast<AtkTableCellIface *>(table);
+    iface->get_position = BehindBarrier<&GetPosition>;
+    iface->get_column_span = BehindBarrier<&OneCell>;
+    iface->get_row_span = BehindBarrier<&OneCell>;
+    iface->get_column_header_cells = BehindBarrier<&ColumnHeaderCells>;
+    iface->get_row_header_cells = BehindBarrier<&RowHeaderCells>;
+    iface->get_table = BehindBarrier<&GetTable>;
 }
 
 void Finalize(GObject *object) {
-    g_free(Cell(object)->name);
-    G_OBJECT_CLASS(haruvest_grid_cell_parent_class)->finalize(object);
+    g_free(Cell(object)->Name);
+    G_OBJECT_CLASS(ParentClass)->finalize(object);
+}
+
+void ClassInit(gpointer klass, gpointer) {
+    ParentClass = ATK_OBJECT_CLASS(g_type_class_peek_parent(klass));
+    G_OBJECT_CLASS(klass)->finalize = BehindBarrier<&Finalize>;
+    AtkObjectClass *atk = ATK_OBJECT_CLASS(klass);
+    atk->get_name = BehindBarrier<&GetName>;
+    atk->get_index_in_parent = BehindBarrier<&GetIndexInParent>;
+    atk->ref_state_set = BehindBarrier<&RefStateSet>;
+    atk->get_n_children = BehindBarrier<&GetNChildren>;
+    atk->ref_child = BehindBarrier<&RefChild>;
+}
+
+GType CellType() {
+    static const GType type = [] {
+        const GType cell =
+            RegisterDerivedType<CellInstance>(ATK_TYPE_OBJECT, "HaruvestGridCell", ClassInit);
+        AddInterface(cell, ATK_TYPE_COMPONENT, ComponentInit);
+        AddInterface(cell, ATK_TYPE_TEXT, TextInit);
+        AddInterface(cell, ATK_TYPE_TABLE_CELL, TableCellInit);
+        return cell;
+    }();
+    return type;
 }
 
 } // namespace
 
-static void haruvest_grid_cell_init(HaruvestGridCell *) {}
-
-static void haruvest_grid_cell_class_init(HaruvestGridCellClass *klass) {
-    G_OBJECT_CLASS(klass)->finalize = Finalize;
-    AtkObjectClass *atk = ATK_OBJECT_CLASS(klass);
-    atk->get_name = GetName;
-    atk->get_index_in_parent = GetIndexInParent;
-    atk->ref_state_set = RefStateSet;
-    atk->get_n_children = GetNChildren;
-    atk->ref_child = RefChild;
-}
-
-AtkObject *NewGridCellAtk(AtkObject *table, int col, int row, AtkRole role) {
-    auto *cell =
-        static_cast<HaruvestGridCell *>(g_object_new(haruvest_grid_cell_get_type(), nullptr));
-    cell->col = col;
-    cell->row = row;
-    AtkObject *object = ATK_OBJECT(cell);
-    object->role = role;
-    atk_object_set_parent(object, table);
-    return object;
+GObjectRef<AtkObject> NewGridCellAtk(AtkObject *table, int col, int row, AtkRole role) {
+    auto cell = GObjectRef<CellInstance>::Adopt(
+        static_cast<CellInstance *>(g_object_new(CellType(), nullptr)));
+    cell->Col = col;
+    cell->Row = row;
+    cell->Object.role = role;
+    atk_object_set_parent(ATK_OBJECT(cell.get()), table);
+    return GObjectRef<AtkObject>::Adopt(ATK_OBJECT(cell.release()));
 }

@@ -32,8 +32,8 @@ void ClassInit(gpointer klass, gpointer) {
 }
 
 GType FrameType() {
-    static const GType type = RegisterDerivedType<GtkTableClass, FrameInstance>(
-        GTK_TYPE_TABLE, "HaruvestGridFrame", ClassInit);
+    static const GType type =
+        RegisterDerivedType<FrameInstance>(GTK_TYPE_TABLE, "HaruvestGridFrame", ClassInit);
     return type;
 }
 

@@ -5,10 +5,12 @@
 
 #include "ui/grid/GridAccessible.h"
 #include "ui/grid/GridAtkTypes.h"
+#include "ui/gtk/DerivedType.h"
+#include "ui/gtk/HandlerError.h"
 
 namespace {
 
-AtkObjectClass *parentClass = nullptr;
+AtkObjectClass *ParentClass = nullptr;
 
 GQuark OwnerQuark() {
     static const GQuark quark = g_quark_from_static_string("haruvest-grid-owner");
@@ -20,7 +22,7 @@ GridAccessible *Owner(gpointer table) {
 }
 
 void Initialize(AtkObject *object, gpointer widget) {
-    parentClass->initialize(object, widget);
+    ParentClass->initialize(object, widget);
     object->role = ATK_ROLE_TABLE;
 }
 
@@ -31,11 +33,12 @@ gint NChildren(AtkObject *object) {
 
 AtkObject *RefChild(AtkObject *object, gint index) {
     GridAccessible *grid = Owner(object);
-    return grid && index >= 0 ? grid->RefCell(index % ColCount, index / ColCount) : nullptr;
+    return grid && index >= 0 ? grid->RefCell(index % ColCount, index / ColCount).release()
+                              : nullptr;
 }
 
 AtkStateSet *RefStateSet(AtkObject *object) {
-    AtkStateSet *states = parentClass->ref_state_set(object);
+    AtkStateSet *states = ParentClass->ref_state_set(object);
     // Readers must not walk millions of children: they follow the events.
     atk_state_set_add_state(states, ATK_STATE_MANAGES_DESCENDANTS);
     return states;
@@ -44,7 +47,7 @@ AtkStateSet *RefStateSet(AtkObject *object) {
 // Table coordinates count data rows and columns only.
 AtkObject *RefAt(AtkTable *table, gint row, gint column) {
     GridAccessible *grid = Owner(table);
-    return grid ? grid->RefCell(column + FixedCols, row + FixedRows) : nullptr;
+    return grid ? grid->RefCell(column + FixedCols, row + FixedRows).release() : nullptr;
 }
 
 gint IndexAt(AtkTable *, gint row, gint column) {
@@ -71,10 +74,7 @@ gint ColumnTotal(AtkTable *) {
 // Headers come without a reference of the caller's: the cache keeps them.
 AtkObject *Header(AtkTable *table, int col, int row) {
     GridAccessible *grid = Owner(table);
-    AtkObject *header = grid ? grid->RefCell(col, row) : nullptr;
-    if (header)
-        g_object_unref(header);
-    return header;
+    return grid ? grid->RefCell(col, row).get() : nullptr;
 }
 
 AtkObject *ColumnHeader(AtkTable *table, gint column) {
@@ -118,19 +118,19 @@ gint SelectedRows(AtkTable *table, gint **selected) {
 
 void TableInit(gpointer table, gpointer) {
     auto *iface = static_cast<AtkTableIface *>(table);
-    iface->ref_at = RefAt;
-    iface->get_index_at = IndexAt;
-    iface->get_column_at_index = ColumnAtIndex;
-    iface->get_row_at_index = RowAtIndex;
-    iface->get_n_rows = RowTotal;
-    iface->get_n_columns = ColumnTotal;
-    iface->get_column_header = ColumnHeader;
-    iface->get_row_header = RowHeader;
-    iface->get_column_description = ColumnDescription;
-    iface->get_row_description = RowDescription;
-    iface->get_selected_rows = SelectedRows;
-    iface->is_row_selected = IsRowSelected;
-    iface->is_selected = IsSelected;
+    iface->ref_at = BehindBarrier<&RefAt>;
+    iface->get_index_at = BehindBarrier<&IndexAt>;
+    iface->get_column_at_index = BehindBarrier<&ColumnAtIndex>;
+    iface->get_row_at_index = BehindBarrier<&RowAtIndex>;
+    iface->get_n_rows = BehindBarrier<&RowTotal>;
+    iface->get_n_columns = BehindBarrier<&ColumnTotal>;
+    iface->get_column_header = BehindBarrier<&ColumnHeader>;
+    iface->get_row_header = BehindBarrier<&RowHeader>;
+    iface->get_column_description = BehindBarrier<&ColumnDescription>;
+    iface->get_row_description = BehindBarrier<&RowDescription>;
+    iface->get_selected_rows = BehindBarrier<&SelectedRows>;
+    iface->is_row_selected = BehindBarrier<&IsRowSelected>;
+    iface->is_selected = BehindBarrier<&IsSelected>;
 }
 
 // Selected children are the selected rows, each given by its first data cell.
@@ -142,7 +142,7 @@ AtkObject *RefSelection(AtkSelection *selection, gint i) {
     GridAccessible *grid = Owner(selection);
     if (!grid || i < 0 || i >= SelectionCount(selection))
         return nullptr;
-    return grid->RefCell(FixedCols, grid->SelectedRows().Top + i);
+    return grid->RefCell(FixedCols, grid->SelectedRows().Top + i).release();
 }
 
 gboolean IsChildSelected(AtkSelection *selection, gint index) {
@@ -152,18 +152,18 @@ gboolean IsChildSelected(AtkSelection *selection, gint index) {
 
 void SelectionInit(gpointer selection, gpointer) {
     auto *iface = static_cast<AtkSelectionIface *>(selection);
-    iface->get_selection_count = SelectionCount;
-    iface->ref_selection = RefSelection;
-    iface->is_child_selected = IsChildSelected;
+    iface->get_selection_count = BehindBarrier<&SelectionCount>;
+    iface->ref_selection = BehindBarrier<&RefSelection>;
+    iface->is_child_selected = BehindBarrier<&IsChildSelected>;
 }
 
 void ClassInit(gpointer klass, gpointer) {
-    parentClass = ATK_OBJECT_CLASS(g_type_class_peek_parent(klass));
+    ParentClass = ATK_OBJECT_CLASS(g_type_class_peek_parent(klass));
     AtkObjectClass *atk = ATK_OBJECT_CLASS(klass);
-    atk->initialize = Initialize;
-    atk->get_n_children = NChildren;
-    atk->ref_child = RefChild;
-    atk->ref_state_set = RefStateSet;
+    atk->initialize = BehindBarrier<&Initialize>;
+    atk->get_n_children = BehindBarrier<&NChildren>;
+    atk->ref_child = BehindBarrier<&RefChild>;
+    atk->ref_state_set = BehindBarrier<&RefStateSet>;
 }
 
 } // namespace
@@ -177,17 +177,9 @@ GType GridTableAtkType() {
     const GType parent = atk_object_factory_get_accessible_type(factory);
     if (!g_type_is_a(parent, GTK_TYPE_ACCESSIBLE))
         return 0;
-    GTypeQuery query;
-    g_type_query(parent, &query);
-    GTypeInfo info{};
-    info.class_size = static_cast<guint16>(query.class_size);
-    info.class_init = ClassInit;
-    info.instance_size = static_cast<guint16>(query.instance_size);
-    type = g_type_register_static(parent, "HaruvestGridTable", &info, GTypeFlags(0));
-    const GInterfaceInfo tableInfo{TableInit, nullptr, nullptr};
-    const GInterfaceInfo selectionInfo{SelectionInit, nullptr, nullptr};
-    g_type_add_interface_static(type, ATK_TYPE_TABLE, &tableInfo);
-    g_type_add_interface_static(type, ATK_TYPE_SELECTION, &selectionInfo);
+    type = RegisterDerivedType(parent, "HaruvestGridTable", ClassInit);
+    AddInterface(type, ATK_TYPE_TABLE, TableInit);
+    AddInterface(type, ATK_TYPE_SELECTION, SelectionInit);
     return type;
 }
 

@@ -59,16 +59,17 @@ TStringGrid::TStringGrid(HoldingsTable &table)
     connections_.push_back(Connect<&TStringGrid::OnFocusOut>(canvas, "focus-out-event", after));
     connections_.push_back(Connect<&TStringGrid::OnCanvasRealize>(canvas, "realize", after));
     connections_.push_back(Connect<&TStringGrid::OnCanvasUnrealize>(canvas, "unrealize"));
-    inputMethod_.Commits().Add(
-        [this](const std::string &text) { Guarded([&] { OnInputCommit(text); }); });
-    inputMethod_.CompositionChanges().Add([this] { Guarded([this] { OnCompositionChanged(); }); });
-    editor_.Made().Add([this](GtkWidget *entry) {
+    listening_.push_back(inputMethod_.Commits().Add(
+        [this](const std::string &text) { Guarded([&] { OnInputCommit(text); }); }));
+    listening_.push_back(inputMethod_.CompositionChanges().Add(
+        [this] { Guarded([this] { OnCompositionChanged(); }); }));
+    listening_.push_back(editor_.Made().Add([this](GtkWidget *entry) {
         gtk_fixed_put(GTK_FIXED(canvas_.Widget()), entry, 0, 0);
         connections_.push_back(
             Connect<&TStringGrid::OnEditorKeyPress, true>(entry, "key-press-event"));
         connections_.push_back(Connect<&TStringGrid::OnEditorFocusOut>(entry, "focus-out-event",
                                                                        SignalStage::AfterClass));
-    });
+    }));
     for (GtkAdjustment *adjustment : {scrolling_.Horizontal(), scrolling_.Vertical()})
         connections_.push_back(
             Connect<&TStringGrid::OnScrolled>(adjustment, "value-changed", after));

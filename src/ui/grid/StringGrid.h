@@ -7,7 +7,6 @@
 
 #include "table/HoldingsTable.h"
 #include "ui/grid/CellEditor.h"
-#include "ui/grid/FailureReport.h"
 #include "ui/grid/GridAccessible.h"
 #include "ui/grid/GridCanvas.h"
 #include "ui/grid/GridFrame.h"
@@ -18,6 +17,7 @@
 #include "ui/grid/GridPointer.h"
 #include "ui/grid/GridScrolling.h"
 #include "ui/grid/GridTextMeasure.h"
+#include "ui/gtk/ErrorHandOff.h"
 #include "ui/gtk/Listeners.h"
 #include "ui/gtk/MainLoopSource.h"
 #include "ui/gtk/Signal.h"
@@ -39,7 +39,9 @@ class TStringGrid {
     Listeners<bool, int> &HeaderClicks() { return headerClicks_; }
     // Reported from the main loop for an error that left one of the grid's
     // handlers; the grid goes on with its data as the error left them.
-    void OnFailure(FailureReport::Listener listener) { failures_.OnFailure(std::move(listener)); }
+    [[nodiscard]] ListenerToken OnFailure(ErrorHandOff::Listener listener) {
+        return failures_.OnFailure(std::move(listener));
+    }
 
     // Call after a routine changed the table: rows, cells, widths or current cell.
     void TableChanged();
@@ -127,7 +129,7 @@ class TStringGrid {
     void CommitComposition();
 
     HoldingsTable &table_;
-    FailureReport failures_;
+    ErrorHandOff failures_;
     RecurringHandlerGuard paintGuard_{failures_};
     GridGeometry geometry_;
     GridFrame frame_;
@@ -158,5 +160,6 @@ class TStringGrid {
     HeaderClick pendingClick_;
     MainLoopSource clickReport_;
     // Last, so that they are disconnected before anything they call goes.
+    std::vector<ListenerToken> listening_;
     std::vector<SignalConnection> connections_;
 };

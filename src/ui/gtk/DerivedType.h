@@ -1,16 +1,25 @@
 #pragma once
 
+#include <cstddef>
+
 #include <glib-object.h>
 
 // Registers a GObject type derived from parent, as a C++ subclass would be,
-// to replace one of the parent's class functions in classInit. Instance
-// begins with the parent's instance struct; the class struct is the
-// parent's own. Call it once per type.
-template <typename ParentClass, typename Instance>
+// to replace some of the parent's class functions in classInit, which keeps
+// the parent's in a ParentClass of its own for the replacements to call on.
+// The class struct is the parent's own; so is the instance struct, unless
+// the type keeps fields of its own (see below). The parent may be a type
+// known only at run time, such as one that a loaded module registered.
+// Call it once per type.
+GType RegisterDerivedType(GType parent, const char *name, GClassInitFunc classInit,
+                          std::size_t instanceSize = 0);
+
+// The same for a type whose Instance begins with the parent's instance
+// struct and goes on with fields of its own, zeroed when an object is made.
+template <typename Instance>
 GType RegisterDerivedType(GType parent, const char *name, GClassInitFunc classInit) {
-    GTypeInfo info{};
-    info.class_size = sizeof(ParentClass);
-    info.class_init = classInit;
-    info.instance_size = sizeof(Instance);
-    return g_type_register_static(parent, name, &info, GTypeFlags(0));
+    return RegisterDerivedType(parent, name, classInit, sizeof(Instance));
 }
+
+// Makes the type implement an interface, whose functions init fills in.
+void AddInterface(GType type, GType interface, GInterfaceInitFunc init);

@@ -35,8 +35,25 @@ template <typename T> class GObjectRef {
     }
 
     T *get() const { return object_; }
+    T *operator->() const { return object_; }
     explicit operator bool() const { return object_ != nullptr; }
+    // Gives the reference up to the caller, for a C function that returns a
+    // new reference (ATK's ref_child, for one); the holder is then empty.
+    [[nodiscard]] T *release() { return std::exchange(object_, nullptr); }
 
   private:
     T *object_ = nullptr;
 };
+
+// Hands the reference to owner, which drops it when it is finalized, as a
+// widget owns the objects the toolkit makes for it. key names the place;
+// another object handed over under the same key replaces this one.
+template <typename T> void GiveToObject(gpointer owner, const char *key, GObjectRef<T> object) {
+    g_object_set_data_full(G_OBJECT(owner), key, object.release(), g_object_unref);
+}
+
+// Drops one reference, for a GLib container whose entries hold one each
+// (g_ptr_array_new_full).
+inline void DropObjectReference(gpointer object) {
+    g_object_unref(object);
+}

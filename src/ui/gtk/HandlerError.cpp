@@ -4,25 +4,26 @@
 
 namespace {
 
-// Only the event-loop thread runs handlers.
-HandlerErrorSink *CurrentSink = nullptr;
+// What the sink in place does with an error; only the event-loop thread runs
+// handlers.
+const std::function<void()> *CurrentReport = nullptr;
 
 } // namespace
 
 HandlerErrorSink::HandlerErrorSink(std::function<void()> report)
-    : report_(std::move(report)), previous_(CurrentSink) {
-    CurrentSink = this;
+    : report_(std::move(report)), previous_(CurrentReport) {
+    CurrentReport = &report_;
 }
 
 HandlerErrorSink::~HandlerErrorSink() {
-    CurrentSink = previous_;
+    CurrentReport = previous_;
 }
 
 void ReportHandlerError() noexcept {
-    if (CurrentSink == nullptr)
+    if (CurrentReport == nullptr)
         std::terminate();
     try {
-        CurrentSink->report_();
+        (*CurrentReport)();
     } catch (...) {
         // The sink could not even take the error; there is nowhere else to go.
     }

@@ -6,6 +6,7 @@
 
 #include "ui/gtk/HandlerError.h"
 #include "ui/gtk/SignalConnection.h"
+#include "ui/gtk/SignalFit.h"
 
 // Whether a handler runs before the emitting object's own class handler or
 // after it.
@@ -21,13 +22,20 @@ enum class SignalStage { BeforeClass, AfterClass };
 // silently wrong through a cast. A handler that returns bool answers GTK
 // with a gboolean. An error that leaves it goes to the HandlerErrorSink, or
 // to the owner's own Failed (a noexcept member function, called inside the
-// catch block) where one is given; GTK then hears FailureAnswer.
+// catch block) where one is given; GTK then hears FailureAnswer. In a debug
+// build a handler whose C types do not fit the signal's, as GLib knows them,
+// is not connected, and GLib's log hears why.
 template <auto Handler, auto FailureAnswer, auto Failed> struct SignalThunk;
 
 template <typename Owner, typename Result, typename... Args, Result (Owner::*Handler)(Args...),
           auto FailureAnswer, auto Failed>
 struct SignalThunk<Handler, FailureAnswer, Failed> {
     using CResult = std::conditional_t<std::is_same_v<Result, bool>, gboolean, Result>;
+
+    static bool Fits(gpointer instance, const char *signal) {
+        return HandlerFitsSignal(instance, signal, CValueTypeOf<CResult>(),
+                                 {CValueTypeOf<Args>()...});
+    }
 
     static CResult Call(gpointer, Args... args, gpointer data) {
         auto *owner = static_cast<Owner *>(data);
@@ -50,7 +58,12 @@ struct SignalThunk<Handler, FailureAnswer, Failed> {
 template <auto Handler, auto FailureAnswer = false, auto Failed = nullptr, typename Owner>
 SignalConnection ConnectSignal(gpointer instance, const char *signal, Owner *owner,
                                SignalStage stage = SignalStage::BeforeClass) {
-    const GCallback thunk = G_CALLBACK((&SignalThunk<Handler, FailureAnswer, Failed>::Call));
+    using Thunk = SignalThunk<Handler, FailureAnswer, Failed>;
+#ifndef NDEBUG
+    if (!Thunk::Fits(instance, signal))
+        return {};
+#endif
+    const GCallback thunk = G_CALLBACK(&Thunk::Call);
     return SignalConnection(instance, stage == SignalStage::AfterClass
                                           ? g_signal_connect_after(instance, signal, thunk, owner)
                                           : g_signal_connect(instance, signal, thunk, owner));

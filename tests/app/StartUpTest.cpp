@@ -12,7 +12,7 @@
 #include "ScratchFileSystem.h"
 #include "SettingsFileTexts.h"
 #include "TempDir.h"
-#include "app/ProgramLifecycle.h"
+#include "app/StartUp.h"
 #include "files/FileErrors.h"
 #include "table/GridException.h"
 #include "table/HeaderCaptions.h"
@@ -26,7 +26,7 @@ const TextWidthMeasure TenPixelsPerByte = [](std::string_view text) {
     return static_cast<int>(text.size()) * 10;
 };
 
-class ProgramLifecycleTest : public testing::Test {
+class StartUpTest : public testing::Test {
   protected:
     std::string IniPath() const { return dir_.Directory() + "Haruvest.ini"; }
     std::string CsvPath() const { return dir_.Directory() + "Dorvanta.csv"; }
@@ -48,7 +48,7 @@ class ProgramLifecycleTest : public testing::Test {
     const HoldingsTable &grid_ = document_.Table();
 };
 
-TEST_F(ProgramLifecycleTest, FirstRunShowsCaptionsAndCloseWritesTheDefaults) {
+TEST_F(StartUpTest, FirstRunShowsCaptionsAndCloseWritesTheDefaults) {
     Start();
     EXPECT_EQ(settings_.Path(), IniPath());
     EXPECT_EQ(document_.Path(), CsvPath());
@@ -64,7 +64,7 @@ TEST_F(ProgramLifecycleTest, FirstRunShowsCaptionsAndCloseWritesTheDefaults) {
     EXPECT_FALSE(FileExists(CsvPath()));
 }
 
-TEST_F(ProgramLifecycleTest, HoldingsFileIsLoadedAndColumnsFitted) {
+TEST_F(StartUpTest, HoldingsFileIsLoadedAndColumnsFitted) {
     WriteBytes(CsvPath(), ",A,B\n1,1234,\"見本 商事\"\n");
     Start();
     EXPECT_EQ(grid_.RowCount(), 2);
@@ -74,7 +74,7 @@ TEST_F(ProgramLifecycleTest, HoldingsFileIsLoadedAndColumnsFitted) {
     EXPECT_EQ(grid_.ColWidths(8), DefaultWidth + 10);
 }
 
-TEST_F(ProgramLifecycleTest, LinkToTheHoldingsFileCountsAsTheFile) {
+TEST_F(StartUpTest, LinkToTheHoldingsFileCountsAsTheFile) {
     WriteBytes(dir_.Directory() + "elsewhere.csv", ",Z\n");
     std::filesystem::create_symlink(dir_.Directory() + "elsewhere.csv", CsvPath());
     Start();
@@ -82,14 +82,14 @@ TEST_F(ProgramLifecycleTest, LinkToTheHoldingsFileCountsAsTheFile) {
     EXPECT_EQ(grid_.Cells(1, 0), "Z");
 }
 
-TEST_F(ProgramLifecycleTest, DirectoryNamedLikeTheHoldingsFileIsNoFile) {
+TEST_F(StartUpTest, DirectoryNamedLikeTheHoldingsFileIsNoFile) {
     std::filesystem::create_directory(CsvPath());
     Start();
     EXPECT_TRUE(HasCaptions());
     EXPECT_TRUE(HasDefaultWidths());
 }
 
-TEST_F(ProgramLifecycleTest, EmptyHoldingsFileLeavesTheTableAsCreated) {
+TEST_F(StartUpTest, EmptyHoldingsFileLeavesTheTableAsCreated) {
     WriteBytes(CsvPath(), "");
     try {
         Start();
@@ -118,7 +118,7 @@ void PrintTo(const UnreadableSettingsCase &c, std::ostream *out) {
     *out << c.Name;
 }
 
-class UnreadableSettings : public ProgramLifecycleTest,
+class UnreadableSettings : public StartUpTest,
                            public testing::WithParamInterface<UnreadableSettingsCase> {};
 
 TEST_P(UnreadableSettings, AreShownAndTheHoldingsStillLoad) {
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A disk that fails part way through the settings file (EIO), in a process
 // of its own under the read-fault library.
-TEST_F(ProgramLifecycleTest, SettingsThatFailToReadStillLetTheHoldingsLoad) {
+TEST_F(StartUpTest, SettingsThatFailToReadStillLetTheHoldingsLoad) {
     WriteBytes(IniPath(), "[SBI]\n銘柄No=7\n");
     WriteBytes(CsvPath(), ",A\n1,1234\n");
     const std::string command =
@@ -195,7 +195,10 @@ TEST_F(ProgramLifecycleTest, SettingsThatFailToReadStillLetTheHoldingsLoad) {
                                      "\": I/O error; rows 2; code 1234; CodeCol 4\n");
 }
 
-TEST_F(ProgramLifecycleTest, FailedCloseKeepsTheSettingsForAnotherAttempt) {
+// The close of the settings that the start opened.
+using SettingsCloseTest = StartUpTest;
+
+TEST_F(SettingsCloseTest, AFailedCloseKeepsTheSettingsForAnotherAttempt) {
     const std::string settings = "[SBI]\n銘柄No=7\n";
     WriteBytes(IniPath(), settings);
     Start();
@@ -243,7 +246,7 @@ int CloseInReadOnlyDirectory(const std::string &directory) {
     return 0;
 }
 
-TEST_F(ProgramLifecycleTest, CloseInAReadOnlyDirectoryFailsEveryTime) {
+TEST_F(SettingsCloseTest, InAReadOnlyDirectoryFailsEveryTime) {
     ASSERT_EQ(chmod(dir_.Directory().c_str(), 0555), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);

@@ -1,4 +1,4 @@
-#include "ui/grid/FailureReport.h"
+#include "ui/gtk/ErrorHandOff.h"
 
 #include <exception>
 
@@ -12,18 +12,18 @@ std::string CurrentErrorMessage() {
     }
 }
 
-void FailureReport::ReportCurrentError() noexcept {
+void ErrorHandOff::ReportCurrentError() noexcept {
     if (handOn_.Active())
         return;
     // Without memory even for the message the error can only be dropped.
     try {
         message_ = CurrentErrorMessage();
-        handOn_.StartIdle<&FailureReport::HandOn>(this);
+        handOn_.StartIdle<&ErrorHandOff::HandOn>(this);
     } catch (...) {
     }
 }
 
-bool FailureReport::HandOn() {
+bool ErrorHandOff::HandOn() {
     // Still active while the listener shows the error, so that what fails
     // meanwhile is not queued behind it.
     try {

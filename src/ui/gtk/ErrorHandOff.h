@@ -8,25 +8,26 @@
 // The message of the error being handled; call it only inside a catch block.
 std::string CurrentErrorMessage();
 
-// Takes the errors of signal handlers, which must not let them out, since GTK
-// calls the handlers from C. An error is handed on from the main loop once
-// its handler has unwound, so that showing it never runs a dialog inside a
-// half-done handler. Errors that come while one is still waiting or being
-// shown are dropped: mostly they are the same failure again, from the events
-// that followed it.
-class FailureReport {
+// Holds the error of a signal handler, which must not let it out, since GTK
+// calls the handlers from C, until the window can show it. An error is handed on from the main loop
+// once its handler has unwound, so that showing it never runs a dialog inside a half-done handler.
+// Errors that come while one is still waiting or being shown are dropped: mostly they are the same
+// failure again, from the events that followed it.
+class ErrorHandOff {
   public:
     using Listener = Listeners<const std::string &>::Listener;
 
-    FailureReport() = default;
-    FailureReport(const FailureReport &) = delete;
-    FailureReport &operator=(const FailureReport &) = delete;
+    ErrorHandOff() = default;
+    ErrorHandOff(const ErrorHandOff &) = delete;
+    ErrorHandOff &operator=(const ErrorHandOff &) = delete;
 
     // Takes the error being handled; call it only inside a catch block.
     void ReportCurrentError() noexcept;
     // Called from the main loop with the message of each error handed on,
-    // in the order the listeners came.
-    void OnFailure(Listener listener) { listeners_.Add(std::move(listener)); }
+    // in the order the listeners came, while the token lives.
+    [[nodiscard]] ListenerToken OnFailure(Listener listener) {
+        return listeners_.Add(std::move(listener));
+    }
 
   private:
     bool HandOn();
@@ -42,7 +43,7 @@ class FailureReport {
 // come back for ever.
 class RecurringHandlerGuard {
   public:
-    explicit RecurringHandlerGuard(FailureReport &report) : report_(report) {}
+    explicit RecurringHandlerGuard(ErrorHandOff &report) : report_(report) {}
 
     template <typename Body> void Run(Body &&body) noexcept {
         try {
@@ -56,6 +57,6 @@ class RecurringHandlerGuard {
     }
 
   private:
-    FailureReport &report_;
+    ErrorHandOff &report_;
     bool failing_ = false;
 };

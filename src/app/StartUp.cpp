@@ -1,4 +1,4 @@
-#include "app/ProgramLifecycle.h"
+#include "app/StartUp.h"
 
 #include <exception>
 #include <unistd.h>
