@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "text/DisplayText.h"
+#include "ui/grid/ReadableText.h"
 #include "ui/gtk/GObjectRef.h"
 
 namespace {
@@ -34,6 +35,13 @@ GtkStateType DataCellState(GtkWidget *widget, bool selected) {
 GtkStateType FixedCellState(GtkWidget *widget, bool pressed) {
     const GtkStateType state = gtk_widget_get_state(widget);
     return pressed && state != GTK_STATE_INSENSITIVE ? GTK_STATE_ACTIVE : state;
+}
+
+// Sets the text colour of a state, drawn on that state's background. A
+// disabled grid keeps the theme's faint text, as every disabled widget does.
+void SetTextColor(cairo_t *cr, const GdkColor &background, const GdkColor &text,
+                  GtkStateType state) {
+    SetColor(cr, state == GTK_STATE_INSENSITIVE ? text : ReadableTextOn(background, text));
 }
 
 GdkRectangle Intersect(const GdkRectangle &a, const GdkRectangle &b) {
@@ -165,7 +173,7 @@ void GridPainter::PaintComposition(cairo_t *cr, const GdkRectangle &area,
     const GtkStateType state = DataCellState(widget_, false);
     SetColor(cr, style->base[state]);
     cairo_paint(cr);
-    SetColor(cr, style->text[state]);
+    SetTextColor(cr, style->base[state], style->text[state], state);
     cairo_move_to(cr, textX, textY);
     pango_cairo_show_layout(cr, layout.get());
     PangoRectangle caret;
@@ -229,10 +237,10 @@ void GridPainter::PaintTexts(cairo_t *cr, Span cols, Span rows) {
             pango_layout_get_pixel_size(layout.get(), &textWidth, &textHeight);
             if (col < FixedCols || row < FixedRows) {
                 const GtkStateType state = FixedCellState(widget_, pressed_ == CellPos{col, row});
-                SetColor(cr, style->fg[state]);
+                SetTextColor(cr, style->bg[state], style->fg[state], state);
             } else {
                 const GtkStateType state = DataCellState(widget_, IsSelected(col, row));
-                SetColor(cr, style->text[state]);
+                SetTextColor(cr, style->base[state], style->text[state], state);
             }
             cairo_save(cr);
             cairo_rectangle(cr, x, y, width - 1, height - 1);
