@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "text/DisplayText.h"
+#include "ui/grid/ReadableText.h"
 #include "ui/gtk/GObjectRef.h"
 
 namespace {
@@ -12,6 +13,35 @@ constexpr int TextMargin = 2;
 
 void SetColor(cairo_t *cr, const GdkColor &color) {
     cairo_set_source_rgb(cr, color.red / 65535.0, color.green / 65535.0, color.blue / 65535.0);
+}
+
+// Sets the colour that lies a part of the way from one colour to another.
+void SetMixedColor(cairo_t *cr, const GdkColor &from, const GdkColor &to, double part) {
+    const auto mix = [part](guint16 a, guint16 b) { return (a * (1 - part) + b * part) / 65535.0; };
+    cairo_set_source_rgb(cr, mix(from.red, to.red), mix(from.green, to.green),
+                         mix(from.blue, to.blue));
+}
+
+// A data cell is painted as a tree view paints its rows: in the style's
+// colours for the widget's own state (insensitive, when it is) or for the
+// selection. The theme makes each text colour to be read on the background of
+// its state, so any theme, dark ones included, keeps the cells readable.
+GtkStateType DataCellState(GtkWidget *widget, bool selected) {
+    const GtkStateType state = gtk_widget_get_state(widget);
+    return selected && state != GTK_STATE_INSENSITIVE ? GTK_STATE_SELECTED : state;
+}
+
+// A fixed cell is painted as a button: down while it is pressed.
+GtkStateType FixedCellState(GtkWidget *widget, bool pressed) {
+    const GtkStateType state = gtk_widget_get_state(widget);
+    return pressed && state != GTK_STATE_INSENSITIVE ? GTK_STATE_ACTIVE : state;
+}
+
+// Sets the text colour of a state, drawn on that state's background. A
+// disabled grid keeps the theme's faint text, as every disabled widget does.
+void SetTextColor(cairo_t *cr, const GdkColor &background, const GdkColor &text,
+                  GtkStateType state) {
+    SetColor(cr, state == GTK_STATE_INSENSITIVE ? text : ReadableTextOn(background, text));
 }
 
 GdkRectangle Intersect(const GdkRectangle &a, const GdkRectangle &b) {
@@ -42,7 +72,7 @@ void GridPainter::Paint(const GdkRectangle &exposed, int markerY, CellPos presse
     cairo_rectangle(cr, exposed.x, exposed.y, exposed.width, exposed.height);
     cairo_clip(cr);
     // What lies beyond the last row or column shows the window's own colour.
-    SetColor(cr, gtk_widget_get_style(widget_)->bg[GTK_STATE_NORMAL]);
+    SetColor(cr, gtk_widget_get_style(widget_)->bg[gtk_widget_get_state(widget_)]);
     cairo_paint(cr);
 
     const int fixedWidth = geometry_.ColWidth(0);
@@ -118,8 +148,8 @@ void GridPainter::PaintComposition(cairo_t *cr, const GdkRectangle &area,
     if (composed.Empty() || col < FixedCols || row < FixedRows || area.width <= 0 ||
         area.height <= 0)
         return;
-    // Drawn as the cell editor draws it: the text on the editor's white,
-    // with the input method's underlines and its caret.
+    // Drawn as the cell editor draws it: the text on the background of an
+    // unselected cell, with the input method's underlines and its caret.
     const int x = geometry_.ColLeft(col);
     const int y = geometry_.RowTop(row);
     const int width = geometry_.ColWidth(col) - 1;
@@ -139,9 +169,11 @@ void GridPainter::PaintComposition(cairo_t *cr, const GdkRectangle &area,
     cairo_clip(cr);
     cairo_rectangle(cr, x, y, width, height);
     cairo_clip(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
+    GtkStyle *style = gtk_widget_get_style(widget_);
+    const GtkStateType state = DataCellState(widget_, false);
+    SetColor(cr, style->base[state]);
     cairo_paint(cr);
-    SetColor(cr, gtk_widget_get_style(widget_)->text[GTK_STATE_NORMAL]);
+    SetTextColor(cr, style->base[state], style->text[state], state);
     cairo_move_to(cr, textX, textY);
     pango_cairo_show_layout(cr, layout.get());
     PangoRectangle caret;
@@ -172,16 +204,12 @@ void GridPainter::PaintBackgrounds(cairo_t *cr, const GdkRectangle &area, Span c
                 // Fixed cells wear the theme's button face, as in other desktop
                 // grids, and go down while pressed, as they act on a click.
                 const bool down = pressed_ == CellPos{col, row};
-                gtk_paint_box(style, gtk_widget_get_window(widget_),
-                              down ? GTK_STATE_ACTIVE : GTK_STATE_NORMAL,
+                gtk_paint_box(style, gtk_widget_get_window(widget_), FixedCellState(widget_, down),
                               down ? GTK_SHADOW_IN : GTK_SHADOW_OUT, &clip, widget_, "button", x, y,
                               width, height);
                 continue;
             }
-            if (IsSelected(col, row))
-                SetColor(cr, style->base[GTK_STATE_SELECTED]);
-            else
-                cairo_set_source_rgb(cr, 1, 1, 1);
+            SetColor(cr, style->base[DataCellState(widget_, IsSelected(col, row))]);
             cairo_rectangle(cr, x, y, width, height);
             cairo_fill(cr);
         }
@@ -207,12 +235,13 @@ void GridPainter::PaintTexts(cairo_t *cr, Span cols, Span rows) {
             int textWidth = 0;
             int textHeight = 0;
             pango_layout_get_pixel_size(layout.get(), &textWidth, &textHeight);
-            if (col < FixedCols || row < FixedRows)
-                SetColor(cr, style->fg[GTK_STATE_NORMAL]);
-            else if (IsSelected(col, row))
-                SetColor(cr, style->text[GTK_STATE_SELECTED]);
-            else
-                SetColor(cr, style->text[GTK_STATE_NORMAL]);
+            if (col < FixedCols || row < FixedRows) {
+                const GtkStateType state = FixedCellState(widget_, pressed_ == CellPos{col, row});
+                SetTextColor(cr, style->bg[state], style->fg[state], state);
+            } else {
+                const GtkStateType state = DataCellState(widget_, IsSelected(col, row));
+                SetTextColor(cr, style->base[state], style->text[state], state);
+            }
             cairo_save(cr);
             cairo_rectangle(cr, x, y, width - 1, height - 1);
             cairo_clip(cr);
@@ -228,11 +257,14 @@ void GridPainter::PaintLines(cairo_t *cr, Span cols, Span rows) {
     const int height = geometry_.RowHeight();
     const bool fixedRows = rows.Last < FixedRows;
     const bool fixedCols = cols.Last < FixedCols;
-    // Lines between fixed cells are darker, so the pinned part reads as a frame.
+    // Lines between fixed cells are darker, so the pinned part reads as a
+    // frame. Those between data cells lie a quarter of the way from the cells'
+    // background to their text: faint beside the text on any theme, yet seen.
+    const GtkStateType state = DataCellState(widget_, false);
     if (fixedRows || fixedCols)
-        SetColor(cr, style->dark[GTK_STATE_NORMAL]);
+        SetColor(cr, style->dark[FixedCellState(widget_, false)]);
     else
-        cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
+        SetMixedColor(cr, style->base[state], style->text[state], 0.25);
     cairo_set_line_width(cr, 1);
     const double top = geometry_.RowTop(rows.First);
     const double bottom = geometry_.RowTop(rows.Last) + height;
