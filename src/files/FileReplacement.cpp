@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include "files/InPlaceWrite.h"
 #include "files/RegularFile.h"
 #include "files/TemporaryFile.h"
+#include "files/UnfinishedSave.h"
 #include "memory/LargeMemory.h"
 
 namespace {
@@ -104,7 +106,7 @@ void WritePieces(int fd, const TextPieces &text) {
     off_t queued = 0;
     text([&](std::string_view piece) {
         if (!WriteAllAt(fd, piece, written))
-            throw WriteError();
+            throw WriteError(errno);
         written += static_cast<off_t>(piece.size());
         if (written - queued >= WritebackStep) {
             static_cast<void>(
@@ -153,17 +155,29 @@ std::optional<FileIdentity> ReplaceByRename(const std::string &path, const std::
     WritePieces(temporary.Get(), text);
     struct stat written {};
     if (::fsync(temporary.Get()) != 0 || ::fstat(temporary.Get(), &written) != 0)
-        throw WriteError();
+        throw WriteError(errno);
     KeptForSave kept(old ? keeper : nullptr);
     if (old && keeper)
         keeper->Keep({target, *old, nullptr});
-    if (!temporary.RenameOver(target))
-        throw WriteError();
+    switch (temporary.ReplaceExpected(target, old ? &*old : nullptr)) {
+    case TemporaryFile::Placed::Replaced:
+        break;
+    case TemporaryFile::Placed::OtherFileThere:
+        // The file kept is no longer at the name: its copy is all there is.
+        kept.Failed(false);
+        throw ChangedElsewhereError(path);
+    case TemporaryFile::Placed::Failed:
+        throw WriteError(errno);
+    }
     // A rename sets the file's change time, which is part of its identity.
     static_cast<void>(::fstat(temporary.Get(), &written));
     SyncDirectory(target);
     // Older versions go only once the new file is on disk.
     kept.Succeeded();
+    // A whole text is in place: the file no longer holds what an earlier
+    // write in place may have left torn.
+    if (keeper)
+        RemoveUnfinishedSave(keeper->UnfinishedMarkPath());
     return IdentityOf(written);
 }
 
@@ -182,7 +196,13 @@ FileIdentity WriteFileBytes(const std::string &path, const TextPieces &text,
     // The in-place write takes the lock through a descriptor of its own,
     // which would conflict with the one held here.
     existing.ReleaseLock();
-    std::size_t size = 0;
-    const LargeBytes bytes = Gather(text, size);
-    return WriteInPlace(path, target, std::string_view(bytes.Data(), size), keeper);
+    // Nothing is written before the whole text and the old one are in
+    // memory, so lack of memory leaves the file untouched.
+    try {
+        std::size_t size = 0;
+        const LargeBytes bytes = Gather(text, size);
+        return WriteInPlace(path, target, std::string_view(bytes.Data(), size), keeper);
+    } catch (const std::bad_alloc &) {
+        throw OutOfMemoryError(path);
+    }
 }
