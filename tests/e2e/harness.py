@@ -377,6 +377,10 @@ def main(argv=None):
     parser.add_argument("--send-close")
     parser.add_argument("--button-places",
                         help="the program that prints where the window's buttons are")
+    parser.add_argument("--write-fault-shim",
+                        help="the library that makes a write, sync or truncation fail (or kills)")
+    parser.add_argument("--rename-on-link",
+                        help="the helper that renames a file into place when a link appears")
     parser.add_argument("--keep", action="store_true", help="keep the program running at the end")
     parser.add_argument("--cell-mb", type=int, default=100,
                         help="size of the long cell in long_cell, in megabytes")

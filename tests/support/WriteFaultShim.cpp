@@ -9,6 +9,9 @@
 //                         so that what a save does after a failure fails too
 //   HARUVEST_FAULT_MATCH  where set, only calls on paths containing it count
 //   HARUVEST_FAULT_ERRNO  the error number it fails with (EIO by default)
+//   HARUVEST_FAULT_KILL   where set, the call does not fail: the process is
+//                         killed right then (by SIGKILL, as kill -9 does),
+//                         a pwrite having written half of its bytes
 // A failing pwrite first writes half of its bytes, the worst a disk can do.
 // When the fault has struck, the file HARUVEST_FAULT_STRUCK is created.
 // With HARUVEST_FAULT_TRACE set, each of these calls that counts is also
@@ -16,6 +19,7 @@
 // the order made, so that a test can tell what reached the disk before what.
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,6 +87,11 @@ bool Strikes(const char *call, const std::string &path) {
     return true;
 }
 
+void KillWhereAsked() {
+    if (std::getenv("HARUVEST_FAULT_KILL") != nullptr)
+        ::kill(::getpid(), SIGKILL);
+}
+
 template <typename Function> Function Real(const char *name) {
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
@@ -96,6 +105,7 @@ ssize_t pwrite64(int fd, const void *buffer, size_t count, off_t offset) {
     if (Strikes("pwrite", PathOf(fd))) {
         const int error = errno;
         real(fd, buffer, count / 2, offset);
+        KillWhereAsked();
         errno = error;
         return -1;
     }
