@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ChildProcess.h"
 #include "Outcome.h"
 #include "ScratchFileSystem.h"
 #include "TempDir.h"
@@ -437,5 +440,44 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, RenameRaceTest,
                          testing::Values(FileSystemCase{"Tmpfs", ScratchFileSystem::Kind::Tmpfs},
                                          FileSystemCase{"Ext4", ScratchFileSystem::Kind::Ext4}),
                          [](const auto &info) { return std::string(info.param.Name); });
+
+} // namespace
+
+namespace {
+
+std::size_t AddressSpaceInUse() {
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A write in place holds the whole new text and the old one in memory before
+// it writes a byte. Without memory for them the save says so in words the
+// user understands, and the file is untouched.
+TEST(InPlaceMemoryTest, LackOfMemorySaysSoAndLeavesTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#endif
+    TempDir dir;
+    const std::string path = dir.File("Dorvanta.csv");
+    const std::string old = Lines(1000, "1234,見本,100,2500,60,,,");
+    WriteBytes(path, old);
+    ASSERT_EQ(::link(path.c_str(), dir.File("link.csv").c_str()), 0);
+    const std::string outcome =
+        RunInChild([&] {
+            const std::string piece(1 << 20, 'x');
+            const rlimit small = {AddressSpaceInUse() + (256u << 20), RLIM_INFINITY};
+            if (::setrlimit(RLIMIT_AS, &small) != 0)
+                return std::string("setrlimit failed");
+            return OutcomeOf([&] {
+                WriteFileBytes(path, [&](const TextSink &sink) {
+                    for (int i = 0; i < 1024; ++i)
+                        sink(piece);
+                });
+            });
+        }).value_or("no child");
+    EXPECT_EQ(outcome, "EWriteError: メモリが足りないため、Dorvanta.csvを保存していません");
+    EXPECT_TRUE(ReadBytes(path) == old);
+}
 
 } // namespace
