@@ -74,9 +74,13 @@ EWriteError NoCopyError(const std::string &path, const KeptCopy &kept, off_t old
     if (kept.Error == ENOSPC || kept.Error == EDQUOT)
         return EWriteError(notSaved + "元の表の控えを作るため、ディスクにあと" +
                            RoomText(RoomMissing(kept.Path, oldSize)) + "の空きが必要です");
-    if (RefusesNewFiles(kept.Error))
-        return EWriteError(notSaved + "元の表の控えを置く" + SeenFrom(path, kept.Path) +
+    if (RefusesNewFiles(kept.Error)) {
+        std::string folder = SeenFrom(path, kept.Path);
+        if (!folder.ends_with('/'))
+            folder += '/';
+        return EWriteError(notSaved + "元の表の控えを置く" + folder +
                            "に新しいファイルを作れません: " + SystemErrorText(kept.Error));
+    }
     return EWriteError(notSaved + "元の表の控えを作れません: " + SystemErrorText(kept.Error));
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -479,5 +480,66 @@ TEST(InPlaceMemoryTest, LackOfMemorySaysSoAndLeavesTheFile) {
     EXPECT_EQ(outcome, "EWriteError: メモリが足りないため、Dorvanta.csvを保存していません");
     EXPECT_TRUE(ReadBytes(path) == old);
 }
+
+} // namespace
+
+namespace {
+
+// Where backup/ cannot take the copy, a write in place writes nothing and
+// says why: a file stands where the folder would be, or the folder that the
+// file is in takes no new files (chattr +i), so that backup/ cannot be made.
+struct NoFolderCase {
+    const char *Name;
+    // Makes the program's folder so; false where the machine does not allow it.
+    std::function<bool(const std::string &directory)> Prepare;
+    const char *Said;
+};
+
+void PrintTo(const NoFolderCase &c, std::ostream *out) {
+    *out << c.Name;
+}
+
+class NoBackupFolderTest : public testing::TestWithParam<NoFolderCase> {};
+
+TEST_P(NoBackupFolderTest, AWriteInPlaceWritesNothing) {
+    std::string whyNot;
+    const auto fs = ScratchFileSystem::Mount(ScratchFileSystem::Kind::Ext2, 4 << 20, whyNot);
+    if (!fs)
+        GTEST_SKIP() << whyNot;
+    const std::string path = fs->File("Dorvanta.csv");
+    const std::string old = Lines(100, "1234,見本,100,2500,60,,,");
+    WriteBytes(path, old);
+    ASSERT_EQ(::link(path.c_str(), fs->File("link.csv").c_str()), 0);
+    if (!GetParam().Prepare(fs->Directory()))
+        GTEST_SKIP() << "cannot prepare the folder";
+    BackupFolder backups(fs->File("backup"), "Dorvanta", ".csv");
+    const std::string outcome = OutcomeOf([&] {
+        WriteFileBytes(
+            path, [](const TextSink &sink) { sink(Lines(100, "5678,例,200,1234,35.5,,,")); },
+            &backups);
+    });
+    std::system(("chattr -i " + fs->Directory() + " 2>/dev/null").c_str());
+    EXPECT_EQ(outcome,
+              std::string("EWriteError: Dorvanta.csvを保存していません。") + GetParam().Said);
+    EXPECT_TRUE(ReadBytes(path) == old);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, NoBackupFolderTest,
+    testing::Values(NoFolderCase{"AFileInItsPlace",
+                                 [](const std::string &directory) {
+                                     WriteBytes(directory + "backup", "not a folder\n");
+                                     return true;
+                                 },
+                                 "元の表の控えを作れません: Not a directory"},
+                    NoFolderCase{
+                        "NoNewFilesBesideTheFile",
+                        [](const std::string &directory) {
+                            return ::geteuid() == 0 &&
+                                   std::system(("chattr +i " + directory).c_str()) == 0;
+                        },
+                        "元の表の控えを置くbackup/に新しいファイルを作れません: Operation not "
+                        "permitted"}),
+    [](const auto &info) { return std::string(info.param.Name); });
 
 } // namespace
