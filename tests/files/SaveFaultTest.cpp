@@ -241,6 +241,12 @@ TEST_F(SaveUnderShim, AWriteInPlaceBeginsOnlyOnceItsCopyIsOnDisk) {
                            }),
               before.rend())
         << "the copy was not synced before it was named";
+    // So is the note that tells the next start which version to offer.
+    const auto noted =
+        std::find(before.rbegin(), before.rend(), "rename " + backup + "/.Dorvanta.csv.unfinished");
+    ASSERT_NE(noted, before.rend()) << "no note before the write began";
+    EXPECT_NE(std::find(before.rbegin(), noted, "fsync " + backup), noted)
+        << "the folder was not synced after the note";
     ASSERT_EQ(VersionFilesIn(backup).size(), 1u);
     EXPECT_EQ(ReadBytes(backup + "/" + VersionFilesIn(backup)[0]),
               Rows(50, "1234,見本,100,2500,60,,,"));
