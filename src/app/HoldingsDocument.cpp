@@ -102,10 +102,13 @@ void HoldingsDocument::LoadUnfinishedSaveVersion(const TextWidthMeasure &measure
     AutoSizeGridColumns(table_, measure, digitsAlike);
 }
 
-void HoldingsDocument::Save() {
+void HoldingsDocument::Save(bool overwriteChanges) {
     BackupFolder backups(BackupFolderPath(), "Dorvanta", ".csv");
+    // A file that could not be loaded has had its own question.
+    const bool onlyTheKnownFile = !overwriteChanges && !fileNotLoaded_;
     try {
-        const FileVersion saved = SaveGridToCsv(table_, path_, &backups, KnownFingerprint());
+        const FileVersion saved = SaveGridToCsv(table_, path_, &backups, KnownFingerprint(),
+                                                onlyTheKnownFile ? &fileVersion_ : nullptr);
         savedTextDigest_ = saved.Fingerprint;
         fileVersion_ = saved;
     } catch (const EWriteLeftFile &failed) {

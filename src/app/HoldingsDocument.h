@@ -44,7 +44,9 @@ class HoldingsDocument {
     // counts as saved, and the file as one that the table holds. Raises what
     // SaveGridToCsv raises, and then changes nothing of the file state, but
     // that a file its own failed write left changed is no other program's.
-    void Save();
+    // Unless told to overwrite them, a change by another program that the
+    // save itself finds raises EChangedElsewhere, and nothing is written.
+    void Save(bool overwriteChanges = false);
 
     // The version in backup/ that holds the complete table which the last
     // save, writing the file in place, did not finish replacing: the file

@@ -50,6 +50,13 @@ class ExistingFile {
 
     // What the file was when examined; nothing when it does not exist.
     const std::optional<struct stat> &Info() const { return info_; }
+    // Whether it is what the caller expects: no file where it expects none.
+    // One that cannot be read to tell counts as another.
+    bool IsExpected(const std::optional<FileVersion> &expected) const {
+        if (!info_ || !expected)
+            return !info_;
+        return lock_.IsOpen() && OpenFileHolds(lock_.Get(), *info_, *expected);
+    }
     void ReleaseLock() { lock_.Close(); }
 
   private:
@@ -188,9 +195,13 @@ FileIdentity WriteFileBytes(const std::string &path, std::string_view bytes) {
 }
 
 FileIdentity WriteFileBytes(const std::string &path, const TextPieces &text,
-                            OldContentKeeper *keeper) {
+                            OldContentKeeper *keeper, const std::optional<FileVersion> *expected) {
     const std::string target = FollowSymbolicLinks(path);
     ExistingFile existing(path, target);
+    // Examined under the lock: from here on, the file put in place checks
+    // that what it replaces is the file examined.
+    if (expected && !existing.IsExpected(*expected))
+        throw ChangedElsewhereError(path);
     if (const auto written = ReplaceByRename(path, target, existing.Info(), text, keeper))
         return *written;
     // The in-place write takes the lock through a descriptor of its own,
@@ -201,7 +212,8 @@ FileIdentity WriteFileBytes(const std::string &path, const TextPieces &text,
     try {
         std::size_t size = 0;
         const LargeBytes bytes = Gather(text, size);
-        return WriteInPlace(path, target, std::string_view(bytes.Data(), size), keeper);
+        return WriteInPlace(path, target, std::string_view(bytes.Data(), size), keeper,
+                            expected ? &existing.Info() : nullptr);
     } catch (const std::bad_alloc &) {
         throw OutOfMemoryError(path);
     }

@@ -59,7 +59,8 @@ class KeeperOfChangedContent : public OldContentKeeper {
 
 FileVersion SaveGridToCsv(const HoldingsTable &table, const std::string &path,
                           OldContentKeeper *keeper,
-                          std::optional<TextFingerprintValue> oldFingerprint) {
+                          std::optional<TextFingerprintValue> oldFingerprint,
+                          const std::optional<FileVersion> *expected) {
     // The file is fingerprinted as it is written, so that telling later
     // whether the table still matches it takes no second pass now.
     TextFingerprint fingerprint;
@@ -74,7 +75,7 @@ FileVersion SaveGridToCsv(const HoldingsTable &table, const std::string &path,
                 sink(piece);
             });
         },
-        changedOnly ? &*changedOnly : nullptr);
+        changedOnly ? &*changedOnly : nullptr, expected);
     return {written, fingerprint.Value()};
 }
 

@@ -136,7 +136,8 @@ class UnfinishedNote {
 } // namespace
 
 FileIdentity WriteInPlace(const std::string &path, const std::string &target,
-                          std::string_view bytes, OldContentKeeper *keeper) {
+                          std::string_view bytes, OldContentKeeper *keeper,
+                          const std::optional<struct stat> *examined) {
     // No O_TRUNC: the old content must survive until the new one is on disk,
     // and the file stays the same file with its links and permissions. A file
     // that the user may write but not read is still saved where nothing keeps
@@ -152,6 +153,12 @@ FileIdentity WriteInPlace(const std::string &path, const std::string &target,
     struct stat info {};
     if (!file.IsOpen() || LockConflicts(file.Get(), LOCK_EX) || ::fstat(file.Get(), &info) != 0)
         throw CreateError(path, errno);
+    // Another program put a file at the name since it was examined: a new
+    // one made here by O_CREAT, where there was none, counts as none.
+    if (examined &&
+        (*examined ? info.st_dev != (*examined)->st_dev || info.st_ino != (*examined)->st_ino
+                   : info.st_size != 0))
+        throw ChangedElsewhereError(path);
     if (keeper && !readable)
         throw NoCopyError(path, {false, {}, EACCES}, info.st_size);
     const OldBytes old = readable ? ReadOldBytes(path, file.Get(), info) : OldBytes{};

@@ -258,16 +258,17 @@ bool TForm1::SaveAskingFirst() {
     if (document_.SaveNeedsConfirmation() &&
         !dialogs_.ConfirmDefaultNo(OverwriteUnloadedFileQuestion))
         return false;
-    if (document_.ChangedElsewhere() && !dialogs_.ConfirmDefaultNo(OverwriteChangedFileQuestion))
+    const bool changed = document_.ChangedElsewhere();
+    if (changed && !dialogs_.ConfirmDefaultNo(OverwriteChangedFileQuestion))
         return false;
     try {
-        document_.Save();
+        document_.Save(changed);
     } catch (const EChangedElsewhere &) {
-        // Another program's file arrived while the save was writing; it is
-        // still at its name, and replacing it needs the user's word.
+        // Another program's file arrived while the save was under way; it
+        // is still at its name, and replacing it needs the user's word.
         if (!dialogs_.ConfirmDefaultNo(OverwriteChangedFileQuestion))
             return false;
-        document_.Save();
+        document_.Save(true);
     }
     return true;
 }
