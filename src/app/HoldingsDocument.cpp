@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "files/BackupFolder.h"
+#include "files/FileErrors.h"
 #include "files/FilePath.h"
 #include "files/HoldingsFile.h"
 #include "files/SaveTextDigest.h"
+#include "files/UnfinishedSave.h"
 #include "table/HeaderCaptions.h"
 
 HoldingsDocument::HoldingsDocument(int defaultColWidth) : table_(defaultColWidth) {}
@@ -37,6 +39,7 @@ void HoldingsDocument::Open(std::string path, const TextWidthMeasure &measure,
         // before the window first shows.
         savedTextDigest_ = loaded.SavesAsRead ? loaded.Version.Fingerprint : SaveTextDigest(table_);
         AutoSizeGridColumns(table_, measure, digitsAlike);
+        FindUnfinishedSave();
     } else {
         SetHeaderCaptions(table_);
         savedTextDigest_ = SaveTextDigest(table_);
@@ -70,11 +73,51 @@ std::optional<TextFingerprintValue> HoldingsDocument::KnownFingerprint() const {
     return fileVersion_->Fingerprint;
 }
 
-void HoldingsDocument::Save() {
-    BackupFolder backups(DirectoryPart(path_) + "backup", "Dorvanta", ".csv");
-    const FileVersion saved = SaveGridToCsv(table_, path_, &backups, KnownFingerprint());
-    savedTextDigest_ = saved.Fingerprint;
-    fileVersion_ = saved;
+std::string HoldingsDocument::BackupFolderPath() const {
+    return DirectoryPart(path_) + "backup";
+}
+
+void HoldingsDocument::FindUnfinishedSave() {
+    unfinishedVersion_.reset();
+    const std::string note =
+        BackupFolder(BackupFolderPath(), "Dorvanta", ".csv").UnfinishedMarkPath();
+    const std::optional<UnfinishedSave> found = ReadUnfinishedSave(note);
+    if (!found || !fileVersion_)
+        return;
+    struct stat info {};
+    const std::string version = BackupFolderPath() + "/" + found->Version;
+    if (found->LeftTorn(fileVersion_->Fingerprint) && ::stat(version.c_str(), &info) == 0 &&
+        S_ISREG(info.st_mode))
+        unfinishedVersion_ = version;
+    else if (!found->LeftTorn(fileVersion_->Fingerprint))
+        // Killed right before the write began or right after it ended.
+        RemoveUnfinishedSave(note);
+}
+
+void HoldingsDocument::LoadUnfinishedSaveVersion(const TextWidthMeasure &measure,
+                                                 const DigitsAlikeTest &digitsAlike) {
+    if (!unfinishedVersion_)
+        return;
+    LoadGridFromCsv(table_, *unfinishedVersion_);
+    AutoSizeGridColumns(table_, measure, digitsAlike);
+}
+
+void HoldingsDocument::Save(bool overwriteChanges) {
+    BackupFolder backups(BackupFolderPath(), "Dorvanta", ".csv");
+    // A file that could not be loaded has had its own question.
+    const bool onlyTheKnownFile = !overwriteChanges && !fileNotLoaded_;
+    try {
+        const FileVersion saved = SaveGridToCsv(table_, path_, &backups, KnownFingerprint(),
+                                                onlyTheKnownFile ? &fileVersion_ : nullptr);
+        savedTextDigest_ = saved.Fingerprint;
+        fileVersion_ = saved;
+    } catch (const EWriteLeftFile &failed) {
+        // The file holds what this save left, and a save tried again is to
+        // replace it without asking about another program.
+        fileVersion_ = failed.Left();
+        throw;
+    }
     fileNotLoaded_ = false;
     savedThisRun_ = true;
+    unfinishedVersion_.reset();
 }

@@ -42,11 +42,25 @@ class HoldingsDocument {
     // Saves the table to the holdings file, keeping the file it replaces in
     // the folder backup/ beside it. Once the save has succeeded the table
     // counts as saved, and the file as one that the table holds. Raises what
-    // SaveGridToCsv raises, and then changes nothing of the file state.
-    void Save();
+    // SaveGridToCsv raises, and then changes nothing of the file state, but
+    // that a file its own failed write left changed is no other program's.
+    // Unless told to overwrite them, a change by another program that the
+    // save itself finds raises EChangedElsewhere, and nothing is written.
+    void Save(bool overwriteChanges = false);
+
+    // The version in backup/ that holds the complete table which the last
+    // save, writing the file in place, did not finish replacing: the file
+    // as opened is what it left part-way. Nothing when the file is whole.
+    const std::optional<std::string> &UnfinishedSaveVersion() const { return unfinishedVersion_; }
+    // Loads that version into the table, the columns fitted; the file stays
+    // as it is until the next save, and the table counts as unsaved.
+    void LoadUnfinishedSaveVersion(const TextWidthMeasure &measure,
+                                   const DigitsAlikeTest &digitsAlike = {});
 
   private:
     std::optional<TextFingerprintValue> KnownFingerprint() const;
+    std::string BackupFolderPath() const;
+    void FindUnfinishedSave();
 
     HoldingsTable table_;
     std::string path_;
@@ -63,4 +77,6 @@ class HoldingsDocument {
     // The table has been saved in this run: from then on the file may hold
     // the only copy of it.
     bool savedThisRun_ = false;
+    // Found at opening; the path of the version.
+    std::optional<std::string> unfinishedVersion_;
 };

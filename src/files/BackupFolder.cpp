@@ -56,7 +56,8 @@ std::vector<std::string> NamesOf(int folder, const struct stat &file) {
 }
 
 // Writes the bytes as a new file under the name, on disk before it returns;
-// a file left there by an earlier attempt goes first.
+// a file left there by an earlier attempt goes first. False with errno
+// telling why.
 bool WriteNewFile(int folder, const std::string &name, std::string_view bytes, mode_t mode,
                   struct stat &made) {
     ::unlinkat(folder, name.c_str(), 0);
@@ -67,7 +68,9 @@ bool WriteNewFile(int folder, const std::string &name, std::string_view bytes, m
     if (WriteAllAt(file.Get(), bytes, 0) && ::fsync(file.Get()) == 0 &&
         ::fstat(file.Get(), &made) == 0)
         return true;
+    const int error = errno;
     ::unlinkat(folder, name.c_str(), 0);
+    errno = error;
     return false;
 }
 
@@ -145,41 +148,51 @@ nlink_t BackupFolder::LinksKept(const struct stat &file) const {
     return folder.IsOpen() ? static_cast<nlink_t>(NamesOf(folder.Get(), file).size()) : 0;
 }
 
-void BackupFolder::Keep(const OldContent &old) noexcept {
+KeptCopy BackupFolder::Keep(const OldContent &old) noexcept {
     try {
-        if (::mkdir(folder_.c_str(), 0777) != 0 && errno != EEXIST)
-            return;
-        folderFd_.Reset(OpenFolder());
-        if (!folderFd_.IsOpen())
-            return;
-        VersionList standing = StandingVersions(folderFd_.Get());
-        list_ = std::move(standing.Versions);
-        next_ = standing.Next;
-        std::optional<TextFingerprintValue> fingerprint = old.Fingerprint;
-        if (old.Bytes != nullptr) {
-            fingerprint = FingerprintOf(*old.Bytes);
-            Separate(*old.Bytes, old.Info, *fingerprint);
-            if (old.Bytes->empty())
-                return;
-        } else if (!NamesOf(folderFd_.Get(), old.Info).empty()) {
-            // A save cut short after keeping the file, before replacing it,
-            // has kept this very file already.
-            return;
-        } else if (!fingerprint) {
-            // Another program wrote the file since the caller last knew it;
-            // rare enough to read it once.
-            fingerprint = FingerprintOf(ReadOldFile(old.Target));
-        }
-        if (NewestHolds(fingerprint))
-            return;
-        const std::string stamp = LocalStamp(now_ ? now_() : std::time(nullptr));
-        if (std::optional<KeptVersion> made = MakeVersion(old, stamp)) {
-            made->Fingerprint = fingerprint;
-            Record(std::move(*made));
-        }
+        return KeepVersion(old);
     } catch (...) {
-        // Out of memory, say: the save goes on without the copy.
+        // Out of memory, say: a save by rename goes on without the copy.
+        return {false, folder_, ENOMEM};
     }
+}
+
+KeptCopy BackupFolder::KeepVersion(const OldContent &old) {
+    if (::mkdir(folder_.c_str(), 0777) != 0 && errno != EEXIST)
+        return {false, folder_, errno};
+    folderFd_.Reset(OpenFolder());
+    if (!folderFd_.IsOpen())
+        return {false, folder_, errno};
+    VersionList standing = StandingVersions(folderFd_.Get());
+    list_ = std::move(standing.Versions);
+    next_ = standing.Next;
+    std::optional<TextFingerprintValue> fingerprint = old.Fingerprint;
+    if (old.Bytes != nullptr) {
+        fingerprint = FingerprintOf(*old.Bytes);
+        if (const int error = Separate(*old.Bytes, old.Info, *fingerprint))
+            return {false, folder_, error};
+        if (old.Bytes->empty())
+            return {true, {}, 0};
+    } else if (const std::vector<std::string> names = NamesOf(folderFd_.Get(), old.Info);
+               !names.empty()) {
+        // A save cut short after keeping the file, before replacing it,
+        // has kept this very file already.
+        return {true, folder_ + "/" + names.front(), 0};
+    } else if (!fingerprint) {
+        // Another program wrote the file since the caller last knew it;
+        // rare enough to read it once.
+        fingerprint = FingerprintOf(ReadOldFile(old.Target));
+    }
+    if (const KeptVersion *newest = NewestHolding(fingerprint))
+        return {true, folder_ + "/" + newest->Name, 0};
+    const std::string stamp = LocalStamp(now_ ? now_() : std::time(nullptr));
+    std::optional<KeptVersion> made = MakeVersion(old, stamp);
+    if (!made)
+        return {false, folder_, errno};
+    made->Fingerprint = fingerprint;
+    const std::string path = folder_ + "/" + made->Name;
+    Record(std::move(*made));
+    return {true, path, 0};
 }
 
 std::optional<KeptVersion> BackupFolder::MakeVersion(const OldContent &old,
@@ -202,19 +215,22 @@ void BackupFolder::Record(KeptVersion made) {
 
 // A write in place would change every name that stands for the file; each
 // such name in the folder is given a file of its own with the same bytes,
-// renamed over it, before the write begins.
-void BackupFolder::Separate(std::string_view bytes, const struct stat &file,
-                            const TextFingerprintValue &fingerprint) {
+// renamed over it, before the write begins. Returns 0, or the error number
+// where one could not be: the write would then change that version.
+int BackupFolder::Separate(std::string_view bytes, const struct stat &file,
+                           const TextFingerprintValue &fingerprint) {
     const std::vector<std::string> names = NamesOf(folderFd_.Get(), file);
     if (names.empty())
-        return;
+        return 0;
     const std::string copying = CopyingName();
+    int error = 0;
     for (const std::string &name : names) {
         struct stat made {};
         if (!WriteNewFile(folderFd_.Get(), copying, bytes, file.st_mode & 0444, made) ||
             ::renameat(folderFd_.Get(), copying.c_str(), folderFd_.Get(), name.c_str()) != 0) {
+            error = errno;
             ::unlinkat(folderFd_.Get(), copying.c_str(), 0);
-            continue;
+            break;
         }
         for (KeptVersion &version : list_)
             if (version.Name == name) {
@@ -224,15 +240,19 @@ void BackupFolder::Separate(std::string_view bytes, const struct stat &file,
                 version.Fingerprint = fingerprint;
             }
     }
-    static_cast<void>(::fsync(folderFd_.Get()));
+    if (::fsync(folderFd_.Get()) != 0 && error == 0)
+        error = errno;
     WriteList();
+    return error;
 }
 
 // A save never keeps the bytes that the newest version holds already: a
 // failed save tried again would otherwise push the history out.
-bool BackupFolder::NewestHolds(const std::optional<TextFingerprintValue> &fingerprint) const {
+const KeptVersion *
+BackupFolder::NewestHolding(const std::optional<TextFingerprintValue> &fingerprint) const {
     const auto newest = std::max_element(list_.begin(), list_.end(), VersionSavedBefore);
-    return fingerprint && newest != list_.end() && newest->Fingerprint == fingerprint;
+    return fingerprint && newest != list_.end() && newest->Fingerprint == fingerprint ? &*newest
+                                                                                      : nullptr;
 }
 
 std::optional<KeptVersion> BackupFolder::KeepLink(const OldContent &old, const std::string &stamp) {
@@ -270,10 +290,18 @@ std::optional<KeptVersion> BackupFolder::KeepCopy(std::string_view bytes, mode_t
             }
             return ::renameat(folder, copying.c_str(), folder, name.c_str());
         });
+    const int error = errno;
     ::unlinkat(folder, copying.c_str(), 0);
+    errno = error;
     if (!placed)
         return std::nullopt;
-    static_cast<void>(::fsync(folder));
+    // Not on disk until the folder that names it is.
+    if (::fsync(folder) != 0) {
+        const int syncError = errno;
+        ::unlinkat(folder, placed->Name.c_str(), 0);
+        errno = syncError;
+        return std::nullopt;
+    }
     placed->Device = made.st_dev;
     placed->Inode = made.st_ino;
     placed->Size = made.st_size;
@@ -316,6 +344,16 @@ void BackupFolder::Withdraw() noexcept {
     }
     added_.reset();
     folderFd_.Close();
+}
+
+void BackupFolder::Retain() noexcept {
+    added_.reset();
+    folderFd_.Close();
+}
+
+// Hidden, beside the list.
+std::string BackupFolder::UnfinishedMarkPath() const {
+    return folder_ + "/." + naming_.Stem + naming_.Extension + ".unfinished";
 }
 
 void BackupFolder::Settle() noexcept {

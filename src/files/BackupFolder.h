@@ -32,9 +32,11 @@ class BackupFolder : public OldContentKeeper {
     BackupFolder(std::string folder, std::string stem, std::string extension);
 
     nlink_t LinksKept(const struct stat &file) const override;
-    void Keep(const OldContent &old) noexcept override;
+    KeptCopy Keep(const OldContent &old) noexcept override;
     void Withdraw() noexcept override;
+    void Retain() noexcept override;
     void Settle() noexcept override;
+    std::string UnfinishedMarkPath() const override;
 
     // The names of the versions kept, oldest save first.
     std::vector<std::string> Versions() const;
@@ -47,9 +49,10 @@ class BackupFolder : public OldContentKeeper {
     std::string CopyingName() const;
     int OpenFolder() const;
     VersionList StandingVersions(int folder) const;
-    void Separate(std::string_view bytes, const struct stat &file,
-                  const TextFingerprintValue &fingerprint);
-    bool NewestHolds(const std::optional<TextFingerprintValue> &fingerprint) const;
+    int Separate(std::string_view bytes, const struct stat &file,
+                 const TextFingerprintValue &fingerprint);
+    const KeptVersion *NewestHolding(const std::optional<TextFingerprintValue> &fingerprint) const;
+    KeptCopy KeepVersion(const OldContent &old);
     std::optional<KeptVersion> MakeVersion(const OldContent &old, const std::string &stamp);
     void Record(KeptVersion made);
     std::optional<KeptVersion> KeepLink(const OldContent &old, const std::string &stamp);

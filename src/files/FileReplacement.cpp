@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include "files/InPlaceWrite.h"
 #include "files/RegularFile.h"
 #include "files/TemporaryFile.h"
+#include "files/UnfinishedSave.h"
 #include "memory/LargeMemory.h"
 
 namespace {
@@ -48,6 +50,13 @@ class ExistingFile {
 
     // What the file was when examined; nothing when it does not exist.
     const std::optional<struct stat> &Info() const { return info_; }
+    // Whether it is what the caller expects: no file where it expects none.
+    // One that cannot be read to tell counts as another.
+    bool IsExpected(const std::optional<FileVersion> &expected) const {
+        if (!info_ || !expected)
+            return !info_;
+        return lock_.IsOpen() && OpenFileHolds(lock_.Get(), *info_, *expected);
+    }
     void ReleaseLock() { lock_.Close(); }
 
   private:
@@ -104,7 +113,7 @@ void WritePieces(int fd, const TextPieces &text) {
     off_t queued = 0;
     text([&](std::string_view piece) {
         if (!WriteAllAt(fd, piece, written))
-            throw WriteError();
+            throw WriteError(errno);
         written += static_cast<off_t>(piece.size());
         if (written - queued >= WritebackStep) {
             static_cast<void>(
@@ -153,17 +162,29 @@ std::optional<FileIdentity> ReplaceByRename(const std::string &path, const std::
     WritePieces(temporary.Get(), text);
     struct stat written {};
     if (::fsync(temporary.Get()) != 0 || ::fstat(temporary.Get(), &written) != 0)
-        throw WriteError();
+        throw WriteError(errno);
     KeptForSave kept(old ? keeper : nullptr);
     if (old && keeper)
         keeper->Keep({target, *old, nullptr});
-    if (!temporary.RenameOver(target))
-        throw WriteError();
+    switch (temporary.ReplaceExpected(target, old ? &*old : nullptr)) {
+    case TemporaryFile::Placed::Replaced:
+        break;
+    case TemporaryFile::Placed::OtherFileThere:
+        // The file kept is no longer at the name: its copy is all there is.
+        kept.Failed(false);
+        throw ChangedElsewhereError(path);
+    case TemporaryFile::Placed::Failed:
+        throw WriteError(errno);
+    }
     // A rename sets the file's change time, which is part of its identity.
     static_cast<void>(::fstat(temporary.Get(), &written));
     SyncDirectory(target);
     // Older versions go only once the new file is on disk.
     kept.Succeeded();
+    // A whole text is in place: the file no longer holds what an earlier
+    // write in place may have left torn.
+    if (keeper)
+        RemoveUnfinishedSave(keeper->UnfinishedMarkPath());
     return IdentityOf(written);
 }
 
@@ -174,15 +195,26 @@ FileIdentity WriteFileBytes(const std::string &path, std::string_view bytes) {
 }
 
 FileIdentity WriteFileBytes(const std::string &path, const TextPieces &text,
-                            OldContentKeeper *keeper) {
+                            OldContentKeeper *keeper, const std::optional<FileVersion> *expected) {
     const std::string target = FollowSymbolicLinks(path);
     ExistingFile existing(path, target);
+    // Examined under the lock: from here on, the file put in place checks
+    // that what it replaces is the file examined.
+    if (expected && !existing.IsExpected(*expected))
+        throw ChangedElsewhereError(path);
     if (const auto written = ReplaceByRename(path, target, existing.Info(), text, keeper))
         return *written;
     // The in-place write takes the lock through a descriptor of its own,
     // which would conflict with the one held here.
     existing.ReleaseLock();
-    std::size_t size = 0;
-    const LargeBytes bytes = Gather(text, size);
-    return WriteInPlace(path, target, std::string_view(bytes.Data(), size), keeper);
+    // Nothing is written before the whole text and the old one are in
+    // memory, so lack of memory leaves the file untouched.
+    try {
+        std::size_t size = 0;
+        const LargeBytes bytes = Gather(text, size);
+        return WriteInPlace(path, target, std::string_view(bytes.Data(), size), keeper,
+                            expected ? &existing.Info() : nullptr);
+    } catch (const std::bad_alloc &) {
+        throw OutOfMemoryError(path);
+    }
 }

@@ -3,7 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include <optional>
+
 #include "files/FileIdentity.h"
+#include "files/FileVersion.h"
 #include "files/OldContentKeeper.h"
 #include "files/TextSink.h"
 
@@ -21,6 +24,11 @@
 // the old content before it is replaced.
 // Returns the file as written. Raises EFCreateError and EWriteError.
 FileIdentity WriteFileBytes(const std::string &path, std::string_view bytes);
-// The same for a text handed over in pieces.
+// The same for a text handed over in pieces. Where the caller says what it
+// knows the file to be (expected; nothing in it: no file), only that is
+// replaced: another program's file or change found at any moment of the
+// save, before it writes or when it puts its file in place, fails the save
+// with EChangedElsewhere and stays, at its name or as the version kept.
 FileIdentity WriteFileBytes(const std::string &path, const TextPieces &text,
-                            OldContentKeeper *keeper = nullptr);
+                            OldContentKeeper *keeper = nullptr,
+                            const std::optional<FileVersion> *expected = nullptr);

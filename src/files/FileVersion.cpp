@@ -1,9 +1,11 @@
 #include "files/FileVersion.h"
 
+#include <array>
 #include <cerrno>
 #include <sys/stat.h>
 
 #include "files/FileErrors.h"
+#include "files/FileRead.h"
 #include "files/LineFile.h"
 
 namespace {
@@ -22,6 +24,22 @@ bool HoldsVersion(const std::string &path, const struct stat &info, const FileVe
 }
 
 } // namespace
+
+bool OpenFileHolds(int fd, const struct stat &info, const FileVersion &version) {
+    if (IdentityOf(info) == version.Identity)
+        return true;
+    TextFingerprint fingerprint;
+    std::array<char, 1 << 16> buffer;
+    for (off_t at = 0;;) {
+        const ssize_t got = ReadAllAt(fd, buffer.data(), buffer.size(), at);
+        if (got < 0)
+            return false;
+        fingerprint.Update(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+        at += got;
+        if (static_cast<std::size_t>(got) < buffer.size())
+            return fingerprint.Value() == version.Fingerprint;
+    }
+}
 
 bool FileChangedSince(const std::string &path, const std::optional<FileVersion> &known) {
     struct stat info {};

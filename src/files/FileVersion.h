@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 #include "files/FileIdentity.h"
 #include "files/TextFingerprint.h"
@@ -19,6 +20,11 @@ struct FileVersion {
 // changed but whose bytes are the same (touched, or copied back) is
 // unchanged too. A file that cannot be read to tell counts as changed.
 bool FileChangedSince(const std::string &path, const std::optional<FileVersion> &known);
+
+// Whether the open file, as fstat showed it, is the version known: the same
+// file as it was, or one with the same bytes, read through the descriptor
+// (a save holding the file's lock cannot open it again to read it).
+bool OpenFileHolds(int fd, const struct stat &info, const FileVersion &version);
 
 // Whether the file at path still holds the version: the same file as it was,
 // or another with the same bytes. A file that is gone, or cannot be read to

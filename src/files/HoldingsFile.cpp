@@ -38,12 +38,16 @@ class KeeperOfChangedContent : public OldContentKeeper {
         : keeper_(keeper), old_(old), written_(written) {}
 
     nlink_t LinksKept(const struct stat &file) const override { return keeper_.LinksKept(file); }
-    void Keep(const OldContent &content) noexcept override {
-        if (!old_ || *old_ != written_.Value())
-            keeper_.Keep({content.Target, content.Info, content.Bytes, old_});
+    KeptCopy Keep(const OldContent &content) noexcept override {
+        // The very bytes written again: nothing of them can be lost.
+        if (old_ && *old_ == written_.Value())
+            return {true, {}, 0};
+        return keeper_.Keep({content.Target, content.Info, content.Bytes, old_});
     }
     void Withdraw() noexcept override { keeper_.Withdraw(); }
+    void Retain() noexcept override { keeper_.Retain(); }
     void Settle() noexcept override { keeper_.Settle(); }
+    std::string UnfinishedMarkPath() const override { return keeper_.UnfinishedMarkPath(); }
 
   private:
     OldContentKeeper &keeper_;
@@ -55,7 +59,8 @@ class KeeperOfChangedContent : public OldContentKeeper {
 
 FileVersion SaveGridToCsv(const HoldingsTable &table, const std::string &path,
                           OldContentKeeper *keeper,
-                          std::optional<TextFingerprintValue> oldFingerprint) {
+                          std::optional<TextFingerprintValue> oldFingerprint,
+                          const std::optional<FileVersion> *expected) {
     // The file is fingerprinted as it is written, so that telling later
     // whether the table still matches it takes no second pass now.
     TextFingerprint fingerprint;
@@ -70,7 +75,7 @@ FileVersion SaveGridToCsv(const HoldingsTable &table, const std::string &path,
                 sink(piece);
             });
         },
-        changedOnly ? &*changedOnly : nullptr);
+        changedOnly ? &*changedOnly : nullptr, expected);
     return {written, fingerprint.Value()};
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 #include "files/FileIdentity.h"
 #include "files/OldContentKeeper.h"
@@ -13,6 +15,9 @@
 // leaves exactly the old file; only a crash part way can leave a mix.
 // The keeper, where given, is handed the old bytes before they are overwritten,
 // and told afterwards whether the write got through.
+// Where examined is given (what the caller found at target, nothing for no
+// file), a file opened that is another raises EChangedElsewhere untouched.
 // Returns the file as written. Raises EFCreateError (naming path) and EWriteError.
 FileIdentity WriteInPlace(const std::string &path, const std::string &target,
-                          std::string_view bytes, OldContentKeeper *keeper = nullptr);
+                          std::string_view bytes, OldContentKeeper *keeper = nullptr,
+                          const std::optional<struct stat> *examined = nullptr);

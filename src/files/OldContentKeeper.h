@@ -21,23 +21,42 @@ struct OldContent {
     std::optional<TextFingerprintValue> Fingerprint = std::nullopt;
 };
 
+// What Keep made of the old content.
+struct KeptCopy {
+    // The old bytes stand whole and on disk elsewhere, or there were none
+    // worth keeping: only then may a write in place overwrite them.
+    bool Safe = false;
+    // The version that holds them, where one does; where none could be
+    // made, the folder it was to go in.
+    std::string Path;
+    // Why none could be made: the error number of the step that failed.
+    int Error = 0;
+};
+
 // Keeps what a save replaces, before it is replaced. Keep comes before the
-// file is changed; then either Settle, once the save has succeeded, or
-// Withdraw, when it has failed.
+// file is changed; then Settle, once the save has succeeded, Withdraw, when
+// it has failed with the old content still in place, or Retain, when it has
+// failed and the copy holds text that exists nowhere else.
 class OldContentKeeper {
   public:
     virtual ~OldContentKeeper() = default;
     // How many of the file's hard links are names kept by this keeper: they
     // are not links that a user made, which a rename would break.
     virtual nlink_t LinksKept(const struct stat &file) const = 0;
-    // Never fails the save: a copy that cannot be kept is left out. Before a
-    // write in place, every name the keeper holds for the file itself is
-    // first given a file of its own, so the write changes nothing kept.
-    virtual void Keep(const OldContent &old) noexcept = 0;
+    // Never raises: a copy that cannot be kept is reported as not safe, and
+    // a save by rename goes on without it. Before a write in place, every
+    // name the keeper holds for the file itself is first given a file of its
+    // own, so the write changes nothing kept.
+    virtual KeptCopy Keep(const OldContent &old) noexcept = 0;
     // The save failed: what Keep added goes again.
     virtual void Withdraw() noexcept = 0;
+    // The save failed after it had changed the file: what Keep added stays.
+    virtual void Retain() noexcept = 0;
     // The save succeeded: what is no longer to be kept goes.
     virtual void Settle() noexcept = 0;
+    // Where a write in place notes that it is under way, beside the copies,
+    // so that the next start can tell a file that it left torn.
+    virtual std::string UnfinishedMarkPath() const = 0;
 };
 
 // Withdraws what the keeper kept for a save unless the save got through.
@@ -54,6 +73,13 @@ class KeptForSave {
     void Succeeded() {
         if (keeper_)
             keeper_->Settle();
+        keeper_ = nullptr;
+    }
+    void Failed(bool oldContentInPlace) {
+        if (keeper_ && !oldContentInPlace)
+            keeper_->Retain();
+        else if (keeper_)
+            keeper_->Withdraw();
         keeper_ = nullptr;
     }
 

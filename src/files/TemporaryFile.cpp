@@ -107,3 +107,51 @@ bool TemporaryFile::RenameOver(const std::string &target) {
 void RemoveSaveLeftover(const std::string &target) {
     RemoveLeftover(TemporaryName(target));
 }
+
+namespace {
+
+// Whether renameat2 says that the file system, or the kernel, cannot do it.
+bool ExchangeUnsupported(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+bool NamesFile(const std::string &name, const struct stat &file) {
+    struct stat named {};
+    return ::lstat(name.c_str(), &named) == 0 && SameFile(named, file);
+}
+
+} // namespace
+
+TemporaryFile::Placed TemporaryFile::ReplaceExpected(const std::string &target,
+                                                     const struct stat *old) {
+    const unsigned flags = old ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+    if (::renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, target.c_str(), flags) == 0) {
+        if (!old) {
+            renamed_ = true;
+            return Placed::Replaced;
+        }
+        // The hidden name now holds what stood at the target.
+        if (NamesFile(name_, *old)) {
+            renamed_ = true;
+            ::unlink(name_.c_str());
+            return Placed::Replaced;
+        }
+        // Another program's file: back to its name, and the new file back
+        // to the hidden one, which goes when this object does.
+        if (::renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
+            renamed_ = true;
+        return Placed::OtherFileThere;
+    }
+    if (!old && errno == EEXIST)
+        return Placed::OtherFileThere;
+    // Removed meanwhile: nothing at the name can be lost.
+    if (old && errno == ENOENT)
+        return ReplaceExpected(target, nullptr);
+    if (!ExchangeUnsupported(errno))
+        return Placed::Failed;
+    struct stat named {};
+    const bool nameTaken = ::lstat(target.c_str(), &named) == 0;
+    if (old ? !nameTaken || !SameFile(named, *old) : nameTaken)
+        return Placed::OtherFileThere;
+    return RenameOver(target) ? Placed::Replaced : Placed::Failed;
+}

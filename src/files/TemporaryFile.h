@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <sys/stat.h>
 
 // The hidden file beside a file being saved that receives the new content
 // before it is renamed over the old one: "Dorvanta.csv" is written as
@@ -29,6 +30,16 @@ class TemporaryFile {
     // Renames the file over target; false with errno set when that failed.
     // From then on the file is the target and is no longer removed.
     bool RenameOver(const std::string &target);
+
+    enum class Placed { Replaced, OtherFileThere, Failed };
+    // The same, only where target still names the file that was examined
+    // (old; nothing where there was none): another program may have put a
+    // file of its own there meanwhile, which stays at its name. Where the
+    // file system can, the two files are exchanged in one step and what came
+    // out is looked at, so that no moment is left in which such a file could
+    // be replaced unseen; elsewhere the name is looked at just before the
+    // rename. Failed leaves errno telling why.
+    Placed ReplaceExpected(const std::string &target, const struct stat *old);
 
   private:
     std::string name_;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "calc/DividendCalculation.h"
+#include "files/FileErrors.h"
 #include "import/BrokerImport.h"
 #include "table/AutoSizeGridColumns.h"
 #include "table/RowDeletion.h"
@@ -23,6 +24,14 @@ const char *const OverwriteUnloadedFileQuestion =
 const char *const OverwriteChangedFileQuestion =
     "Dorvanta.csvは他のプログラムで変更されています。上書きしますか？";
 
+std::string UnfinishedSaveQuestion(const std::string &version, const std::string &directory) {
+    const std::string shown =
+        version.starts_with(directory) ? version.substr(directory.size()) : version;
+    return "前回の保存が終わらなかったため、Dorvanta.csvの表は途中で切れている"
+           "おそれがあります。保存前の表が" +
+           shown + "に残っています。その表を読み込みますか？";
+}
+
 } // namespace
 
 TForm1::TForm1(TDialogs &dialogs, const std::string &programDirectory,
@@ -39,6 +48,9 @@ TForm1::TForm1(TDialogs &dialogs, const std::string &programDirectory,
     // Creation goes on with the window as far as FormCreate got: an error
     // there is shown and the window still opens.
     RunHandler([this] { FormCreate(); });
+    // After FormCreate's own message, if any: settings that cannot be read
+    // are reported once the table is loaded.
+    RunHandler([this] { OfferUnfinishedSaveVersion(); });
 }
 
 TForm1::~TForm1() {
@@ -197,6 +209,13 @@ void TForm1::FormCreate() {
     digitsCheck_.StartIdle<&TForm1::CheckDigitsWhenIdle>(this, G_PRIORITY_LOW);
 }
 
+void TForm1::OfferUnfinishedSaveVersion() {
+    const std::optional<std::string> &version = document_.UnfinishedSaveVersion();
+    if (version && dialogs_.Confirm(UnfinishedSaveQuestion(*version, programDirectory_)))
+        document_.LoadUnfinishedSaveVersion(GridTextWidth(),
+                                            [this] { return StringGrid1.DigitsDrawnAlike(); });
+}
+
 bool TForm1::CheckDigitsWhenIdle() {
     if (!StringGrid1.StepDigitsCheck())
         return true;
@@ -240,9 +259,18 @@ bool TForm1::SaveAskingFirst() {
     if (document_.SaveNeedsConfirmation() &&
         !dialogs_.ConfirmDefaultNo(OverwriteUnloadedFileQuestion))
         return false;
-    if (document_.ChangedElsewhere() && !dialogs_.ConfirmDefaultNo(OverwriteChangedFileQuestion))
+    const bool changed = document_.ChangedElsewhere();
+    if (changed && !dialogs_.ConfirmDefaultNo(OverwriteChangedFileQuestion))
         return false;
-    document_.Save();
+    try {
+        document_.Save(changed);
+    } catch (const EChangedElsewhere &) {
+        // Another program's file arrived while the save was under way; it
+        // is still at its name, and replacing it needs the user's word.
+        if (!dialogs_.ConfirmDefaultNo(OverwriteChangedFileQuestion))
+            return false;
+        document_.Save(true);
+    }
     return true;
 }
 

@@ -66,6 +66,9 @@ class TForm1 {
     // start-up could not load or that another program has changed; false
     // when the user declined.
     bool SaveAskingFirst();
+    // Start-up found the holdings file left part-way by a save: offers to
+    // load the complete table that backup/ holds.
+    void OfferUnfinishedSaveVersion();
     // An error that left a handler of the grid or of any other widget.
     void ShowFailure(const std::string &message);
     // The close button: closes only when FormCloseQuery and FormClose let it.

@@ -197,8 +197,15 @@ TEST_P(ChangeByAnotherProgram, IsNoticedBeforeTheSaveAndOnlyThen) {
     EXPECT_FALSE(document_.ChangedElsewhere());
     c.Act(CsvPath());
     EXPECT_EQ(document_.ChangedElsewhere(), c.Changed);
+    // The save itself finds the change too, whatever the window asked
+    // before, and replaces the other program's file only when told to.
+    if (c.Changed) {
+        const std::string theirs = ReadBytes(CsvPath());
+        EXPECT_THROW(document_.Save(), EChangedElsewhere);
+        EXPECT_EQ(ReadBytes(CsvPath()), theirs);
+    }
     // Once saved, the file is this table's again.
-    document_.Save();
+    document_.Save(c.Changed);
     EXPECT_FALSE(document_.ChangedElsewhere());
 }
 

@@ -378,9 +378,11 @@ def main(argv=None):
     parser.add_argument("--button-places",
                         help="the program that prints where the window's buttons are")
     parser.add_argument("--write-fault-shim",
-                        help="the library that makes a chosen write call fail or hang")
+                        help="the library that makes a write, sync or truncation fail, hang or kill")
     parser.add_argument("--read-fault-shim",
                         help="the library that makes the reads of a chosen file misbehave")
+    parser.add_argument("--rename-on-link",
+                        help="the helper that renames a file into place when a link appears")
     parser.add_argument("--keep", action="store_true", help="keep the program running at the end")
     parser.add_argument("--cell-mb", type=int, default=100,
                         help="size of the long cell in long_cell, in megabytes")

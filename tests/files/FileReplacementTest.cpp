@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ChildProcess.h"
 #include "Outcome.h"
 #include "ScratchFileSystem.h"
 #include "TempDir.h"
@@ -118,7 +122,7 @@ TEST_P(FullDiskTest, SaveFailsAndKeepsTheOldBytes) {
     fs->Fill();
 
     EXPECT_EQ(OutcomeOf([&] { WriteFileBytes(path, Lines(8000, "5678,例,200,1234,35.5,,,")); }),
-              "EWriteError: Stream write error");
+              "EWriteError: Stream write error: No space left on device");
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_FALSE(FileExists(fs->File(".Dorvanta.csv.saving")));
 }
@@ -206,7 +210,7 @@ TEST(NoReservationFullDiskTest, InPlaceSaveFailsAndKeepsTheOldBytes) {
     fs->Fill();
 
     EXPECT_EQ(OutcomeOf([&] { WriteFileBytes(path, Lines(40000, "new,row")); }),
-              "EWriteError: Stream write error");
+              "EWriteError: Stream write error: No space left on device");
     EXPECT_EQ(ReadBytes(path), old);
 }
 
@@ -266,3 +270,276 @@ INSTANTIATE_TEST_SUITE_P(Fuse, StickFileSystemTest,
                                          StickCase{"Exfat", ScratchFileSystem::Kind::Exfat},
                                          StickCase{"Ntfs", ScratchFileSystem::Kind::Ntfs}),
                          [](const auto &info) { return std::string(info.param.Name); });
+
+namespace {
+
+// On a disk filled to the edge, a write in place (the file has a second hard
+// link) finds no room for the copy of the old text. Overwriting the file
+// without one would leave a table that exists nowhere after a power cut part
+// way, so the save writes nothing and says how much room it needs; with that
+// much freed, the same save goes through and keeps the old text.
+struct FileSystemCase {
+    const char *Name;
+    ScratchFileSystem::Kind Kind;
+};
+
+void PrintTo(const FileSystemCase &c, std::ostream *out) {
+    *out << c.Name;
+}
+
+class InPlaceFullDiskTest : public testing::TestWithParam<FileSystemCase> {};
+
+// The room a message asks for, in bytes: "12 KB…" or "1.9 MB…".
+off_t RoomAskedFor(const std::string &text) {
+    std::size_t used = 0;
+    const double number = std::stod(text, &used);
+    const double unit = text.compare(used, 3, " MB") == 0 ? 1 << 20 : 1 << 10;
+    return static_cast<off_t>(number * unit) + 1;
+}
+
+TEST_P(InPlaceFullDiskTest, WritesNothingWithoutRoomForTheCopyAndSaysHowMuchItNeeds) {
+    std::string whyNot;
+    const auto fs = ScratchFileSystem::Mount(GetParam().Kind, 8 << 20, whyNot);
+    if (!fs)
+        GTEST_SKIP() << whyNot;
+    const std::string path = fs->File("Dorvanta.csv");
+    const std::string link = fs->File("link.csv");
+    // The same length, so that the write in place itself needs no new block.
+    const std::string old = Lines(20000, "1234,見本,100,2500,60,,,");
+    const std::string wanted = Lines(20000, "5678,見本,100,2500,60,,,");
+    WriteBytes(path, old);
+    ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
+    fs->Fill();
+    BackupFolder backups(fs->File("backup"), "Dorvanta", ".csv");
+    const auto save = [&] {
+        return OutcomeOf([&] {
+            WriteFileBytes(
+                path, [&](const TextSink &sink) { sink(wanted); }, &backups);
+        });
+    };
+
+    const std::string refused = save();
+    const std::string asking =
+        "EWriteError: Dorvanta.csvを保存していません。元の表の控えを作るため、ディスクにあと";
+    ASSERT_TRUE(refused.starts_with(asking)) << refused;
+    EXPECT_TRUE(refused.ends_with("の空きが必要です")) << refused;
+    EXPECT_TRUE(ReadBytes(path) == old) << "the file was written without a copy";
+    EXPECT_TRUE(ReadBytes(link) == old);
+    EXPECT_EQ(backups.Versions(), std::vector<std::string>{});
+
+    const std::string filler = fs->File("filler");
+    const off_t room = RoomAskedFor(refused.substr(asking.size()));
+    ASSERT_EQ(::truncate(filler.c_str(), std::max<off_t>(0, StatOf(filler).st_size - room)), 0);
+    // ext4 reuses freed blocks only once its journal has committed the freeing.
+    const FileDescriptor mount(::open(fs->Directory().c_str(), O_RDONLY | O_DIRECTORY));
+    ASSERT_EQ(::syncfs(mount.Get()), 0);
+    EXPECT_EQ(save(), "done");
+    EXPECT_TRUE(ReadBytes(path) == wanted);
+    ASSERT_EQ(backups.Versions().size(), 1u);
+    EXPECT_TRUE(ReadBytes(fs->File("backup/" + backups.Versions()[0])) == old);
+}
+
+// A save killed during its rename can leave a version in backup/ that is
+// still another name of the file itself. Before a write in place it must get
+// a file of its own; on a full disk it cannot, and the write must not go on
+// and turn that version into the new text.
+TEST_P(InPlaceFullDiskTest, AVersionThatIsStillTheFileItselfIsNeverOverwritten) {
+    std::string whyNot;
+    const auto fs = ScratchFileSystem::Mount(GetParam().Kind, 8 << 20, whyNot);
+    if (!fs)
+        GTEST_SKIP() << whyNot;
+    const std::string path = fs->File("Dorvanta.csv");
+    const std::string old = Lines(20000, "1234,見本,100,2500,60,,,");
+    WriteBytes(path, old);
+    ASSERT_EQ(::link(path.c_str(), fs->File("link.csv").c_str()), 0);
+    ASSERT_EQ(::mkdir(fs->File("backup").c_str(), 0777), 0);
+    const std::string leftOver = fs->File("backup/Dorvanta-20261215-100000.csv");
+    ASSERT_EQ(::link(path.c_str(), leftOver.c_str()), 0);
+    fs->Fill();
+    BackupFolder backups(fs->File("backup"), "Dorvanta", ".csv");
+
+    const std::string outcome = OutcomeOf([&] {
+        WriteFileBytes(
+            path, [](const TextSink &sink) { sink(Lines(20000, "5678,見本,100,2500,60,,,")); },
+            &backups);
+    });
+    EXPECT_TRUE(outcome.starts_with("EWriteError: Dorvanta.csvを保存していません。")) << outcome;
+    EXPECT_TRUE(ReadBytes(leftOver) == old) << "the version holds another text";
+    EXPECT_TRUE(ReadBytes(path) == old);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, InPlaceFullDiskTest,
+                         testing::Values(FileSystemCase{"Tmpfs", ScratchFileSystem::Kind::Tmpfs},
+                                         FileSystemCase{"Ext2", ScratchFileSystem::Kind::Ext2},
+                                         FileSystemCase{"Ext4", ScratchFileSystem::Kind::Ext4}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+} // namespace
+
+namespace {
+
+// Another program renames its file over the holdings file in the moment
+// between the save's link of the old file into backup/ and the save's own
+// rename, timed by inotify. What the save would replace is then not the file
+// it kept: the other program's file stays at its name, the old text stays in
+// backup/, and the save reports the change so that the user is asked. A file
+// that arrives after the save has put its own in place simply replaces it,
+// as any later change by another program does. On ext4 each step of the
+// save takes its real time, as on the user's disk.
+class RenameRaceTest : public testing::TestWithParam<FileSystemCase> {};
+
+TEST_P(RenameRaceTest, AnotherProgramsFileRenamedInDuringASaveIsNeverReplaced) {
+    std::string whyNot;
+    const auto fs = ScratchFileSystem::Mount(GetParam().Kind, 16 << 20, whyNot);
+    if (!fs)
+        GTEST_SKIP() << whyNot;
+    constexpr int Runs = 100;
+    int caught = 0;
+    for (int run = 0; run < Runs; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run + 1));
+        const std::string folder = fs->File("run" + std::to_string(run));
+        ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
+        const std::string path = folder + "/Dorvanta.csv";
+        const std::string backup = folder + "/backup";
+        const std::string other = folder + "/.other-program.tmp";
+        ASSERT_EQ(::mkdir(backup.c_str(), 0777), 0);
+        WriteBytes(path, "old\n");
+        WriteBytes(other, "other program\n");
+        BackupFolder backups(backup, "Dorvanta", ".csv");
+
+        struct PipeCloser {
+            void operator()(FILE *pipe) const {
+                ASSERT_EQ(::pclose(pipe), 0) << "the helper failed";
+            }
+        };
+        std::unique_ptr<FILE, PipeCloser> helper(::popen(
+            (HARUVEST_RENAME_ON_LINK " " + backup + " Dorvanta- " + other + " " + path).c_str(),
+            "r"));
+        ASSERT_TRUE(helper);
+        char ready[16] = "";
+        ASSERT_TRUE(std::fgets(ready, sizeof ready, helper.get()));
+        ASSERT_STREQ(ready, "ready\n");
+        const std::string outcome = OutcomeOf([&] {
+            WriteFileBytes(
+                path, [](const TextSink &sink) { sink("new\n"); }, &backups);
+        });
+        helper.reset();
+
+        if (outcome == "other: Dorvanta.csvは他のプログラムで変更されています")
+            ++caught;
+        else
+            EXPECT_EQ(outcome, "done");
+        EXPECT_EQ(ReadBytes(path), "other program\n") << "the other program's file was replaced";
+        const std::vector<std::string> versions = backups.Versions();
+        ASSERT_EQ(versions.size(), 1u);
+        EXPECT_EQ(ReadBytes(backup + "/" + versions[0]), "old\n");
+    }
+    std::cout << caught << " of " << Runs << " renames came between the link and the rename\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, RenameRaceTest,
+                         testing::Values(FileSystemCase{"Tmpfs", ScratchFileSystem::Kind::Tmpfs},
+                                         FileSystemCase{"Ext4", ScratchFileSystem::Kind::Ext4}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+} // namespace
+
+namespace {
+
+std::size_t AddressSpaceInUse() {
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A write in place holds the whole new text and the old one in memory before
+// it writes a byte. Without memory for them the save says so in words the
+// user understands, and the file is untouched.
+TEST(InPlaceMemoryTest, LackOfMemorySaysSoAndLeavesTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#endif
+    TempDir dir;
+    const std::string path = dir.File("Dorvanta.csv");
+    const std::string old = Lines(1000, "1234,見本,100,2500,60,,,");
+    WriteBytes(path, old);
+    ASSERT_EQ(::link(path.c_str(), dir.File("link.csv").c_str()), 0);
+    const std::string outcome =
+        RunInChild([&] {
+            const std::string piece(1 << 20, 'x');
+            const rlimit small = {AddressSpaceInUse() + (256u << 20), RLIM_INFINITY};
+            if (::setrlimit(RLIMIT_AS, &small) != 0)
+                return std::string("setrlimit failed");
+            return OutcomeOf([&] {
+                WriteFileBytes(path, [&](const TextSink &sink) {
+                    for (int i = 0; i < 1024; ++i)
+                        sink(piece);
+                });
+            });
+        }).value_or("no child");
+    EXPECT_EQ(outcome, "EWriteError: メモリが足りないため、Dorvanta.csvを保存していません");
+    EXPECT_TRUE(ReadBytes(path) == old);
+}
+
+} // namespace
+
+namespace {
+
+// Where backup/ cannot take the copy, a write in place writes nothing and
+// says why: a file stands where the folder would be, or the folder that the
+// file is in takes no new files (chattr +i), so that backup/ cannot be made.
+struct NoFolderCase {
+    const char *Name;
+    // Makes the program's folder so; false where the machine does not allow it.
+    std::function<bool(const std::string &directory)> Prepare;
+    const char *Said;
+};
+
+void PrintTo(const NoFolderCase &c, std::ostream *out) {
+    *out << c.Name;
+}
+
+class NoBackupFolderTest : public testing::TestWithParam<NoFolderCase> {};
+
+TEST_P(NoBackupFolderTest, AWriteInPlaceWritesNothing) {
+    std::string whyNot;
+    const auto fs = ScratchFileSystem::Mount(ScratchFileSystem::Kind::Ext2, 4 << 20, whyNot);
+    if (!fs)
+        GTEST_SKIP() << whyNot;
+    const std::string path = fs->File("Dorvanta.csv");
+    const std::string old = Lines(100, "1234,見本,100,2500,60,,,");
+    WriteBytes(path, old);
+    ASSERT_EQ(::link(path.c_str(), fs->File("link.csv").c_str()), 0);
+    if (!GetParam().Prepare(fs->Directory()))
+        GTEST_SKIP() << "cannot prepare the folder";
+    BackupFolder backups(fs->File("backup"), "Dorvanta", ".csv");
+    const std::string outcome = OutcomeOf([&] {
+        WriteFileBytes(
+            path, [](const TextSink &sink) { sink(Lines(100, "5678,例,200,1234,35.5,,,")); },
+            &backups);
+    });
+    std::system(("chattr -i " + fs->Directory() + " 2>/dev/null").c_str());
+    EXPECT_EQ(outcome,
+              std::string("EWriteError: Dorvanta.csvを保存していません。") + GetParam().Said);
+    EXPECT_TRUE(ReadBytes(path) == old);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, NoBackupFolderTest,
+    testing::Values(NoFolderCase{"AFileInItsPlace",
+                                 [](const std::string &directory) {
+                                     WriteBytes(directory + "backup", "not a folder\n");
+                                     return true;
+                                 },
+                                 "元の表の控えを作れません: Not a directory"},
+                    NoFolderCase{
+                        "NoNewFilesBesideTheFile",
+                        [](const std::string &directory) {
+                            return ::geteuid() == 0 &&
+                                   std::system(("chattr +i " + directory).c_str()) == 0;
+                        },
+                        "元の表の控えを置くbackup/に新しいファイルを作れません: Operation not "
+                        "permitted"}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+} // namespace

@@ -204,14 +204,14 @@ TEST_F(SizeLimitTest, TooLargeSaveKeepsTheOldBytes) {
     WriteBytes(path, old);
     const LineList tooLarge(4000, std::string(40, 'x'));
 
-    EXPECT_EQ(SaveUnderLimit(tooLarge, Limit), "EWriteError: Stream write error");
+    EXPECT_EQ(SaveUnderLimit(tooLarge, Limit), "EWriteError: Stream write error: File too large");
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(FileNamesIn(dir.Path()), std::vector<std::string>{"data.csv"});
 }
 
 TEST_F(SizeLimitTest, TooLargeNewFileIsNotCreated) {
     const LineList tooLarge(4000, std::string(40, 'x'));
-    EXPECT_EQ(SaveUnderLimit(tooLarge, Limit), "EWriteError: Stream write error");
+    EXPECT_EQ(SaveUnderLimit(tooLarge, Limit), "EWriteError: Stream write error: File too large");
     EXPECT_EQ(FileNamesIn(dir.Path()), std::vector<std::string>{});
 }
 

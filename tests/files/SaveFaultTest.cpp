@@ -2,7 +2,9 @@
 // loaded into a process that saves: the file then holds exactly the old bytes
 // and backup/ holds no version more, or, where the failure does not concern
 // the file (a backup that cannot be made, a directory that cannot be synced),
-// the save succeeds with the new.
+// the save succeeds with the new. Where what the save does after the failure
+// fails too, so that the old bytes cannot be put back, the version in backup/
+// holding them stays and the message names it.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +42,9 @@ struct SaveFault {
     bool HardLinked; // a second link makes the save write in place
     int OldRows;
     int NewRows;
+    // How many calls fail from the first one on: more than one fails the
+    // putting back of the old bytes too.
+    int Failing = 1;
 };
 
 void PrintTo(const SaveFault &c, std::ostream *out) {
@@ -60,14 +65,17 @@ class SaveUnderShim : public testing::Test {
     // Runs the save with the given call failing (none for an empty call),
     // and tells whether the fault struck and how the save ended.
     std::string SaveUnderFault(const std::string &call, int at, bool &struck,
-                               const std::string &trace = "") {
+                               const std::string &trace = "", int failing = 1,
+                               const std::string &match = "", int error = 28) {
         const std::string marker = dir.File("struck");
         ::unlink(marker.c_str());
         const std::string command =
             "HARUVEST_FAULT_DIR=" + dir.Path() + " HARUVEST_FAULT_CALL=" + call +
             (trace.empty() ? "" : " HARUVEST_FAULT_TRACE=" + trace) +
-            " HARUVEST_FAULT_AT=" + std::to_string(at) + " HARUVEST_FAULT_ERRNO=28" +
-            " HARUVEST_FAULT_STRUCK=" + marker +
+            (match.empty() ? "" : " HARUVEST_FAULT_MATCH=" + match) +
+            " HARUVEST_FAULT_AT=" + std::to_string(at) +
+            " HARUVEST_FAULT_COUNT=" + std::to_string(failing) +
+            " HARUVEST_FAULT_ERRNO=" + std::to_string(error) + " HARUVEST_FAULT_STRUCK=" + marker +
             " " HARUVEST_PRELOAD "=" HARUVEST_WRITE_FAULT_SHIM
             " ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 " HARUVEST_SAVE_FILE_PROBE " " +
             path + " " + source;
@@ -91,6 +99,7 @@ TEST_P(SaveFaultTest, FileHoldsTheOldBytesOrTheNew) {
     const std::string after = Rows(c.NewRows, "5678,\"例 物産\",200,\"1,234\",35.5,7100,2.88,");
     WriteBytes(source, after);
     int struckCount = 0;
+    int tornCount = 0;
     for (int at = 1; at < 100; ++at) {
         WriteBytes(path, before);
         std::filesystem::remove_all(backup);
@@ -99,7 +108,7 @@ TEST_P(SaveFaultTest, FileHoldsTheOldBytesOrTheNew) {
             ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
         }
         bool struck = false;
-        const std::string outcome = SaveUnderFault(c.Call, at, struck);
+        const std::string outcome = SaveUnderFault(c.Call, at, struck, "", c.Failing);
         if (!struck) {
             EXPECT_EQ(outcome, "done\n") << "no fault at call " << at;
             EXPECT_EQ(Holding(ReadBytes(path), before, after), "the new bytes");
@@ -107,13 +116,23 @@ TEST_P(SaveFaultTest, FileHoldsTheOldBytesOrTheNew) {
         }
         ++struckCount;
         SCOPED_TRACE(std::string(c.Call) + " number " + std::to_string(at) + " failed: " + outcome);
+        const std::string holding = Holding(ReadBytes(path), before, after);
+        const std::vector<std::string> versions = VersionFilesIn(backup);
         if (outcome == "done\n") {
-            EXPECT_EQ(Holding(ReadBytes(path), before, after), "the new bytes");
+            EXPECT_EQ(holding, "the new bytes");
+        } else if (holding == "the old bytes") {
+            EXPECT_TRUE(outcome == "EWriteError: Stream write error: No space left on device\n" ||
+                        outcome.starts_with("EWriteError: Dorvanta.csvを保存していません。"));
+            EXPECT_EQ(versions, std::vector<std::string>{}) << "a failed save kept a version";
         } else {
-            EXPECT_EQ(outcome, "EWriteError: Stream write error\n");
-            EXPECT_EQ(Holding(ReadBytes(path), before, after), "the old bytes");
-            EXPECT_EQ(VersionFilesIn(backup), std::vector<std::string>{})
-                << "a failed save kept a version";
+            // The file is neither text: the old one must be whole in backup/,
+            // and the message must say where.
+            ++tornCount;
+            ASSERT_EQ(versions.size(), 1u) << "the old text is nowhere";
+            EXPECT_TRUE(ReadBytes(backup + "/" + versions[0]) == before);
+            EXPECT_EQ(outcome, "EWriteError: Stream write error: No space left on device\n"
+                               "保存前の表はbackup/" +
+                                   versions[0] + "に残っています\n");
         }
         if (c.HardLinked) {
             EXPECT_TRUE(ReadBytes(link) == ReadBytes(path)) << "the other link differs";
@@ -121,6 +140,9 @@ TEST_P(SaveFaultTest, FileHoldsTheOldBytesOrTheNew) {
         EXPECT_FALSE(FileExists(dir.File(".Dorvanta.csv.saving")));
     }
     EXPECT_GT(struckCount, 0) << "the save never made that call";
+    if (c.Failing > 1) {
+        EXPECT_GT(tornCount, 0) << "the old bytes were always put back";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,8 +156,57 @@ INSTANTIATE_TEST_SUITE_P(
                     SaveFault{"InPlaceReservation", "fallocate", true, 50, 60000},
                     SaveFault{"InPlaceGrowingTruncate", "ftruncate", true, 50, 60000},
                     SaveFault{"InPlaceShrinkingTruncate", "ftruncate", true, 60000, 50},
-                    SaveFault{"InPlaceSync", "fsync", true, 50, 60000}),
+                    SaveFault{"InPlaceSync", "fsync", true, 50, 60000},
+                    SaveFault{"InPlaceWriteAndPutBack", "pwrite", true, 50, 60000, 1000},
+                    SaveFault{"InPlaceTruncateAndPutBack", "ftruncate", true, 50, 60000, 2}),
     [](const auto &info) { return std::string(info.param.Name); });
+
+// Where the copy of the old text cannot be made, not one byte of the file is
+// written: a crash part-way would leave a table that exists nowhere.
+struct NoCopyFault {
+    const char *Name;
+    const char *Call;
+    const char *Match; // the file whose call fails
+    int Error;
+    const char *Reason; // what the message ends in
+};
+
+void PrintTo(const NoCopyFault &c, std::ostream *out) {
+    *out << c.Name;
+}
+
+class NoCopyTest : public SaveUnderShim, public testing::WithParamInterface<NoCopyFault> {};
+
+TEST_P(NoCopyTest, NothingIsWrittenAndTheMessageSaysWhy) {
+    const NoCopyFault c = GetParam();
+    const std::string before = Rows(50, "1234,見本,100,2500,60,,,");
+    WriteBytes(path, before);
+    WriteBytes(source, Rows(60, "5678,例,200,1234,35.5,7100,2.88,"));
+    ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
+    const std::string trace = dir.File("trace");
+    bool struck = false;
+    const std::string outcome = SaveUnderFault(c.Call, 1, struck, trace, 1, c.Match, c.Error);
+    ASSERT_TRUE(struck);
+    EXPECT_TRUE(outcome.starts_with(std::string("EWriteError: Dorvanta.csvを保存していません。") +
+                                    c.Reason))
+        << outcome;
+    EXPECT_TRUE(ReadBytes(path) == before);
+    EXPECT_EQ(VersionFilesIn(backup), std::vector<std::string>{});
+    EXPECT_EQ(ReadBytes(trace).find("pwrite " + path + "\n"), std::string::npos)
+        << "the file was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, NoCopyTest,
+                         testing::Values(NoCopyFault{"CopyWriteNoSpace", "pwrite", ".copying", 28,
+                                                     "元の表の控えを作るため、ディスクにあと"},
+                                         NoCopyFault{"CopyWriteIoError", "pwrite", ".copying", 5,
+                                                     "元の表の控えを作れません: I/O error"},
+                                         NoCopyFault{"CopySyncIoError", "fsync", ".copying", 5,
+                                                     "元の表の控えを作れません: I/O error"},
+                                         NoCopyFault{"CopyNamingIoError", "link",
+                                                     "/backup/Dorvanta-", 5,
+                                                     "元の表の控えを作れません: I/O error"}),
+                         [](const auto &info) { return std::string(info.param.Name); });
 
 // A power cut while the file is overwritten in place must find the old text
 // whole in backup/: the copy and the folder that names it are synced before
@@ -170,6 +241,12 @@ TEST_F(SaveUnderShim, AWriteInPlaceBeginsOnlyOnceItsCopyIsOnDisk) {
                            }),
               before.rend())
         << "the copy was not synced before it was named";
+    // So is the note that tells the next start which version to offer.
+    const auto noted =
+        std::find(before.rbegin(), before.rend(), "rename " + backup + "/.Dorvanta.csv.unfinished");
+    ASSERT_NE(noted, before.rend()) << "no note before the write began";
+    EXPECT_NE(std::find(before.rbegin(), noted, "fsync " + backup), noted)
+        << "the folder was not synced after the note";
     ASSERT_EQ(VersionFilesIn(backup).size(), 1u);
     EXPECT_EQ(ReadBytes(backup + "/" + VersionFilesIn(backup)[0]),
               Rows(50, "1234,見本,100,2500,60,,,"));

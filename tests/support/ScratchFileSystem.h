@@ -17,14 +17,16 @@
 
 // A small file system of its own, mounted on a fresh directory for one test
 // and unmounted when the test ends: tmpfs for a disk that fills up, ext2 on a
-// loop device for a file system that cannot reserve space, and FAT, exFAT and
+// loop device for a file system that cannot reserve space, ext4 on one for
+// the disk most users have (without blocks kept for root, so that a test run
+// as root fills it as a user would), and FAT, exFAT and
 // NTFS through FUSE (fusefat, exfat-fuse, ntfs-3g), as on a stick, for file
 // systems that keep no modes, owners or links of their own. Mounting needs
 // root; where the machine does not allow it, or lacks the tools or FUSE,
 // Mount gives nothing and says why.
 class ScratchFileSystem {
   public:
-    enum class Kind { Tmpfs, Ext2, Fat, Exfat, Ntfs };
+    enum class Kind { Tmpfs, Ext2, Ext4, Fat, Exfat, Ntfs };
 
     // tmpfsOptions: further mount options of a tmpfs, such as "nr_inodes=8".
     static std::unique_ptr<ScratchFileSystem> Mount(Kind kind, size_t bytes, std::string &whyNot,
@@ -96,7 +98,7 @@ class ScratchFileSystem {
     }
 
     bool MountImage(Kind kind, size_t bytes, std::string &whyNot) {
-        const bool fuse = kind != Kind::Ext2;
+        const bool fuse = kind != Kind::Ext2 && kind != Kind::Ext4;
         if (fuse && ::access("/dev/fuse", R_OK | W_OK) != 0) {
             whyNot = "no usable /dev/fuse";
             return false;
@@ -109,11 +111,12 @@ class ScratchFileSystem {
             const char *Mount;
             bool NeedsBlockDevice;
         };
-        const Tools tools = kind == Kind::Ext2
-                                ? Tools{"mkfs.ext2 -q -F", "mount -t ext2 -o loop", false}
-                            : kind == Kind::Fat   ? Tools{"mkfs.vfat", "fusefat -o rw+", false}
-                            : kind == Kind::Exfat ? Tools{"mkfs.exfat", "mount.exfat-fuse", true}
-                                                  : Tools{"mkntfs -F -Q", "ntfs-3g", false};
+        const Tools tools =
+            kind == Kind::Ext2    ? Tools{"mkfs.ext2 -q -F", "mount -t ext2 -o loop", false}
+            : kind == Kind::Ext4  ? Tools{"mkfs.ext4 -q -F -m 0", "mount -t ext4 -o loop", false}
+            : kind == Kind::Fat   ? Tools{"mkfs.vfat", "fusefat -o rw+", false}
+            : kind == Kind::Exfat ? Tools{"mkfs.exfat", "mount.exfat-fuse", true}
+                                  : Tools{"mkntfs -F -Q", "ntfs-3g", false};
         if (!Run(std::string(tools.Make) + " " + image)) {
             whyNot = std::string("cannot make the image with ") + tools.Make;
             return false;

@@ -3,9 +3,15 @@
 // fail every step of a save in turn. Only calls on files under
 // HARUVEST_FAULT_DIR count; the fault is set by
 //   HARUVEST_FAULT_CALL   pwrite, fsync, ftruncate, fallocate, rename (renameat
-//                         too) or link (linkat too)
+//                         and renameat2 too) or link (linkat too)
 //   HARUVEST_FAULT_AT     which call of that kind fails, counting from 1
+//   HARUVEST_FAULT_COUNT  how many calls fail from that one on (1 by default),
+//                         so that what a save does after a failure fails too
+//   HARUVEST_FAULT_MATCH  where set, only calls on paths containing it count
 //   HARUVEST_FAULT_ERRNO  the error number it fails with (EIO by default)
+//   HARUVEST_FAULT_KILL   where set, the call does not fail: the process is
+//                         killed right then (by SIGKILL, as kill -9 does),
+//                         a pwrite having written half of its bytes
 // A failing pwrite first writes half of its bytes, the worst a disk can do.
 // When the fault has struck, the file HARUVEST_FAULT_STRUCK is created.
 // With HARUVEST_FAULT_HANG set, the call that would fail never returns
@@ -15,6 +21,7 @@
 // the order made, so that a test can tell what reached the disk before what.
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +61,11 @@ void Trace(const char *call, const std::string &path) {
     }
 }
 
+long NumberFrom(const char *variable, long otherwise) {
+    const char *value = std::getenv(variable);
+    return value ? std::atol(value) : otherwise;
+}
+
 // Whether this call, the next of its kind on a file that counts, is to fail.
 bool Strikes(const char *call, const std::string &path) {
     if (!UnderFaultDir(path))
@@ -62,9 +74,13 @@ bool Strikes(const char *call, const std::string &path) {
     const char *faulty = std::getenv("HARUVEST_FAULT_CALL");
     if (faulty == nullptr || std::strcmp(faulty, call) != 0)
         return false;
+    const char *match = std::getenv("HARUVEST_FAULT_MATCH");
+    if (match != nullptr && path.find(match) == std::string::npos)
+        return false;
     static long calls = 0;
-    if (++calls !=
-        std::atol(std::getenv("HARUVEST_FAULT_AT") ? std::getenv("HARUVEST_FAULT_AT") : "0"))
+    const long first = NumberFrom("HARUVEST_FAULT_AT", 0);
+    ++calls;
+    if (calls < first || calls >= first + NumberFrom("HARUVEST_FAULT_COUNT", 1))
         return false;
     if (const char *struck = std::getenv("HARUVEST_FAULT_STRUCK"))
         ::close(::open(struck, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
@@ -74,6 +90,11 @@ bool Strikes(const char *call, const std::string &path) {
     const char *error = std::getenv("HARUVEST_FAULT_ERRNO");
     errno = error ? std::atoi(error) : EIO;
     return true;
+}
+
+void KillWhereAsked() {
+    if (std::getenv("HARUVEST_FAULT_KILL") != nullptr)
+        ::kill(::getpid(), SIGKILL);
 }
 
 template <typename Function> Function Real(const char *name) {
@@ -89,6 +110,7 @@ ssize_t pwrite64(int fd, const void *buffer, size_t count, off_t offset) {
     if (Strikes("pwrite", PathOf(fd))) {
         const int error = errno;
         real(fd, buffer, count / 2, offset);
+        KillWhereAsked();
         errno = error;
         return -1;
     }
@@ -136,6 +158,12 @@ int link(const char *from, const char *to) {
 int renameat(int fromDir, const char *from, int toDir, const char *to) {
     static const auto real = Real<int (*)(int, const char *, int, const char *)>("renameat");
     return Strikes("rename", PathAt(toDir, to)) ? -1 : real(fromDir, from, toDir, to);
+}
+
+int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned flags) {
+    static const auto real =
+        Real<int (*)(int, const char *, int, const char *, unsigned)>("renameat2");
+    return Strikes("rename", PathAt(toDir, to)) ? -1 : real(fromDir, from, toDir, to, flags);
 }
 
 int linkat(int fromDir, const char *from, int toDir, const char *to, int flags) {

@@ -16,6 +16,7 @@
 #include "SyntheticEvents.h"
 #include "TableRows.h"
 #include "TempDir.h"
+#include "files/UnfinishedSave.h"
 #include "ui/gtk/GFree.h"
 #include "ui/gtk/Signal.h"
 
@@ -617,6 +618,80 @@ TEST_F(Unit1Test, ASaveAtCloseOverAFileChangedElsewhereAsksFirstAndNoKeepsTheWin
     EXPECT_EQ(ReadBytes(Directory / "Dorvanta.csv"),
               ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%\n"
               ",,新,,,,,,\n,,,,,,,,\n,,,,,,,,\n,,,,,,,,\n");
+}
+
+TextFingerprintValue FingerprintOf(const std::string &bytes) {
+    TextFingerprint fingerprint;
+    fingerprint.Update(bytes);
+    return fingerprint.Value();
+}
+
+// A write in place stopped part-way by a kill or a power cut leaves the file
+// cut off and its note in backup/. The next start says so, names the version
+// that holds the complete earlier table, and loads it only when the user
+// agrees; the file itself stays as it is until the next save, which asks
+// nothing about another program.
+class Unit1UnfinishedSave : public Unit1Test, public testing::WithParamInterface<bool> {
+  protected:
+    void LeaveTornSave(const std::string &inFile) {
+        WriteBytes(Directory / "Dorvanta.csv", inFile);
+        fs::create_directory(Directory / "backup");
+        WriteBytes(Directory / "backup" / "Dorvanta-20270104-021500.csv", Complete);
+        ASSERT_TRUE(
+            WriteUnfinishedSave(Note.string(), {"Dorvanta-20270104-021500.csv",
+                                                FingerprintOf(Complete), FingerprintOf(Written)}));
+    }
+
+    const std::string Complete =
+        ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%\n"
+        "1,1234,見本,100,2500,60,,,\n2,5678,例,200,1234,35,,,\n";
+    const std::string Written = ",銘柄No,銘柄,保有株数,取得単価,予想1株配当,予想配当,利回り,割合%\n"
+                                "1,1234,見本,100,2500,60,,,\n2,9999,例,200,1234,35,,,\n";
+    const std::string Torn = Written.substr(0, Written.size() - 20);
+    const fs::path Note = Directory / "backup" / ".Dorvanta.csv.unfinished";
+};
+
+TEST_P(Unit1UnfinishedSave, TheStartOffersTheCompleteEarlierTable) {
+    const bool accepted = GetParam();
+    LeaveTornSave(Torn);
+    Dialogs.ConfirmAnswer = accepted;
+    TForm1 &form = Create();
+    EXPECT_EQ(
+        Dialogs.Confirmations,
+        std::vector<std::string>{
+            "前回の保存が終わらなかったため、Dorvanta.csvの表は途中で切れているおそれがあります。"
+            "保存前の表がbackup/Dorvanta-20270104-021500.csvに残っています。"
+            "その表を読み込みますか？"});
+    EXPECT_TRUE(Dialogs.Exceptions.empty());
+    EXPECT_EQ(ReadBytes(Directory / "Dorvanta.csv"), Torn) << "replaced without a word";
+    EXPECT_EQ(form.Table().RowCount(), accepted ? 3 : 3);
+    EXPECT_EQ(form.Table().Cells(1, 2), accepted ? "5678" : "9999");
+    EXPECT_EQ(form.Document().HasUnsavedChanges(), accepted);
+
+    Click(form.SaveBtn);
+    EXPECT_TRUE(Dialogs.DefaultNoConfirmations.empty());
+    EXPECT_TRUE(Dialogs.Exceptions.empty());
+    EXPECT_FALSE(fs::exists(Note)) << "a whole text is in place";
+    Form.reset();
+    Dialogs.Confirmations.clear();
+    Create();
+    EXPECT_TRUE(Dialogs.Confirmations.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, Unit1UnfinishedSave, testing::Bool(),
+                         [](const auto &info) { return info.param ? "Load" : "KeepTheFile"; });
+
+// Killed right before the write began or right after it ended: the file is
+// whole, nothing is asked and the note goes.
+TEST_F(Unit1UnfinishedSave, AWholeFileAsksNothing) {
+    for (const std::string *inFile : {&Complete, &Written}) {
+        LeaveTornSave(*inFile);
+        Dialogs.Confirmations.clear();
+        Create();
+        EXPECT_TRUE(Dialogs.Confirmations.empty());
+        EXPECT_FALSE(fs::exists(Note));
+        Form.reset();
+    }
 }
 
 TEST_F(Unit1Test, ASaveOverAFileDeletedElsewhereSimplyWrites) {
