@@ -15,7 +15,9 @@ struct CellSpan {
 // each text followed by a NUL so that it can be handed out as a C string.
 // A table of a million rows then costs its text plus eight bytes a cell,
 // where a string object a cell would cost 32 bytes and an allocation each.
-// Texts are only appended: an overwritten text stays behind as garbage until
+// The block grows where it lies (see LargeBytes), so that the texts that a
+// calculation or an import adds to a big table never cost a copy of all the
+// others. Texts are only appended: an overwritten text stays behind as garbage until
 // the table copies its live texts into a fresh store.
 class CellStore {
   public:

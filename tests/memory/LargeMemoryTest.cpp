@@ -34,6 +34,21 @@ TEST(LargeBytesTest, ResizingKeepsTheBytesAcrossTheLargeSize) {
     }
 }
 
+// A big block that grows keeps its place, so it is never copied nor held
+// twice: growing a table's text store by one text costs that text alone.
+TEST(LargeBytesTest, ALargeBlockGrowsWhereItLies) {
+    LargeBytes block(LargeBlockSize);
+    const char *const start = block.Data();
+    block.Data()[0] = 'a';
+    for (std::size_t size = 2 * LargeBlockSize; size <= LargeBlockReach; size *= 4) {
+        block.Resize(size);
+        ASSERT_EQ(block.Data(), start) << size;
+        // The last byte is usable without touching any of the others.
+        block.Data()[size - 1] = 'z';
+        ASSERT_EQ(block.Data()[0], 'a');
+    }
+}
+
 TEST(LargeArrayTest, GrowsShrinksAndCopiesWithItsRecords) {
     LargeArray<int> numbers;
     for (int i = 0; i < 1 << 20; ++i)
