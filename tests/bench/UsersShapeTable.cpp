@@ -139,13 +139,13 @@ void WriteUsersShapeBrokerFile(const std::string &path, int holdings) {
                 text += h.Shares;
                 break;
             case 10:
-                text += "\"" + h.Price + "\"";
+                text.append("\"").append(h.Price).append("\"");
                 break;
             case 35:
                 text += h.Dividend;
                 break;
             default:
-                text += "f" + std::to_string(field);
+                text.append("f").append(std::to_string(field));
             }
         }
         text += "\r\n";
