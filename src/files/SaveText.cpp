@@ -4,6 +4,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "files/FieldBytes.h"
 #include "files/RowText.h"
 
 namespace {
@@ -55,9 +56,10 @@ class PieceBuffer {
 };
 
 // The most that a row's text and its LF take: every byte of a cell a quote
-// doubled, two quotes around it, a delimiter after it.
+// doubled, two quotes around it, a delimiter after it; and the bytes that a
+// copy a word at a time writes past the end.
 std::size_t LongestRowText(const HoldingsTable::RowTexts &texts) {
-    std::size_t bytes = 0;
+    std::size_t bytes = CellStore::ReadSlack;
     for (int col = 0; col < ColCount; ++col)
         bytes += 2 * texts[col].size() + 3;
     return bytes;
@@ -67,6 +69,11 @@ std::size_t LongestRowText(const HoldingsTable::RowTexts &texts) {
 // loop the compiler runs on whole vectors; the rare field that needs them
 // is then written again over the copy.
 char *PutFieldInPlace(char *to, std::string_view field, FieldPlace place) {
+    // Most fields (names, codes, numbers without separators) hold field
+    // bytes alone and are copied a word at a time, which a table's texts
+    // allow (CellStore::ReadSlack) and a row's room does.
+    if (place == FieldPlace::Elsewhere && !CopyFieldBytes(to, field.data(), field.size()))
+        return to + field.size();
     // The piece and the table's texts never overlap.
     char *__restrict out = to;
     const char *__restrict in = field.data();

@@ -27,10 +27,17 @@ class CellStore {
     // for the empty text, and texts lie in text[1..size). Until Keep claims
     // them every byte counts as garbage.
     CellStore(LargeBytes text, std::size_t size);
+    // The bytes taken over, for the cells to be cut from in place; the
+    // store may have moved them to make room for ReadSlack.
+    char *TakenBytes() { return bytes_.Data(); }
     CellStore(const CellStore &other);
     CellStore &operator=(const CellStore &other);
     CellStore(CellStore &&) noexcept = default;
     CellStore &operator=(CellStore &&) noexcept = default;
+
+    // Every text can be read a word at a time: this many bytes past the end
+    // of any text are readable, whatever they hold.
+    static constexpr std::size_t ReadSlack = 8;
 
     std::string_view View(CellSpan span) const { return {bytes_.Data() + span.Offset, span.Size}; }
     const char *CString(CellSpan span) const { return bytes_.Data() + span.Offset; }

@@ -7,7 +7,8 @@
 //       writes DIR/made.csv (a save's form), DIR/made-crlf.csv (CR LF,
 //       every field quoted) and DIR/broker.csv, each of ROWS holdings
 //   users_shape_benchmark run DIR REPEATS
-//       load, first and second calculation, sort, save, close question
+//       load, first and second calculation, sort, save text, save, close
+//       question
 //   users_shape_benchmark import DIR
 //       the import into an empty table: its time and the memory it holds
 //       beyond the finished table
@@ -28,6 +29,7 @@
 #include "app/HoldingsDocument.h"
 #include "calc/DividendCalculation.h"
 #include "files/LineFile.h"
+#include "files/SaveTextDigest.h"
 #include "import/BrokerImport.h"
 #include "table/SortRows.h"
 
@@ -115,6 +117,10 @@ void Run(const std::string &dir, int repeats) {
                 Milliseconds([&] { SortGridByColumnAndRenumber(document->Table(), 6); }));
             if (repeat == 0)
                 series["rss_sort_x_file"].push_back(PeakMegabytes() / fileSize);
+            // What a save works out before any byte reaches the disk, and
+            // what a close after an edit costs.
+            series["save_text_digest"].push_back(
+                Milliseconds([&] { SaveTextDigest(document->Table()); }));
             const double save = Milliseconds([&] { document->Save(); });
             series["save"].push_back(save);
             if (repeat == 0)

@@ -102,6 +102,37 @@ TEST_F(SaveTextDigestTest, SaveTextIsEveryRowJoinedByItself) {
     }
 }
 
+// Most cells hold only bytes that stand bare in a field, and are copied a
+// word at a time; the rare byte that may need quotes (those below the
+// delimiter, field bytes among them) can stand at any place of a word, in
+// texts of every length around a word's, written over and moved about so
+// that their neighbours in the store vary.
+TEST_F(SaveTextDigestTest, SaveTextOfMostlyBareCellsIsEveryRowJoinedByItself) {
+    std::mt19937 random(20270104);
+    const auto anyByte = [&random]() -> char {
+        if (random() % 24 != 0)
+            return static_cast<char>(random() % 2 ? 'a' + random() % 26 : 0x80 + random() % 128);
+        return static_cast<char>(random() % 3 ? random() % 46 : random() % 256);
+    };
+    for (int round = 0; round < 300; ++round) {
+        HoldingsTable table;
+        table.SetRowCount(1 + static_cast<int>(random() % 40));
+        for (int write = 0; write < 2 * ColCount * table.RowCount(); ++write) {
+            std::string text(random() % 34, ' ');
+            for (char &c : text)
+                c = anyByte();
+            table.SetCell(static_cast<int>(random() % ColCount),
+                          static_cast<int>(random() % table.RowCount()), text);
+        }
+        std::string expected;
+        for (int row = 0; row < table.RowCount(); ++row)
+            expected += RowTextOf(table, row) + "\n";
+        std::string written;
+        WriteSaveText(table, [&](std::string_view piece) { written += piece; });
+        ASSERT_TRUE(written == expected) << "round " << round;
+    }
+}
+
 // The digest follows the text a save writes, not the cells: texts that save
 // alike count as equal, and a change of a single byte does not.
 TEST_F(SaveTextDigestTest, ChangesExactlyWhenTheSavedTextChanges) {
