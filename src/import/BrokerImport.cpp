@@ -40,12 +40,14 @@ struct ImportedRows {
     HoldingsTable::RowArray Rows;
 };
 
+template <typename Consumed>
 ImportedRows ReadRows(const HoldingsTable &table, std::string_view text,
-                      const BrokerColumns &columns, ShiftJisFields &decoding) {
+                      const BrokerColumns &columns, ShiftJisFields &decoding, Consumed consumed) {
     ImportedRows imported;
     imported.Rows.reserve(LineCountBound(text));
     FieldList fields;
     ForEachLine(text, [&](std::string_view line) {
+        consumed(line.data());
         HoldingsTable::RowSpans &row = imported.Rows.emplace_back();
         const int k = static_cast<int>(imported.Rows.size()) - 1;
         if (k == 0) {
@@ -74,14 +76,28 @@ void ImportBrokerFile(HoldingsTable &table, const std::string &path, const Broke
     // The whole file is read and checked before the table is touched: a file
     // that cannot be read, that holds no line or whose lines do not fit the
     // positions must not cost the user the rows they have.
-    const FileBytes bytes = ReadFileBytes(path);
+    FileBytes bytes = ReadFileBytes(path);
     std::string converted;
     TextEncoding encoding;
     const std::string_view text = DecodeLineData(bytes.View(), converted, encoding);
     // A file that was UTF-16 is never read as Shift_JIS.
     const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
     ShiftJisFields decoding(utf16 ? std::string_view() : text);
-    ImportedRows imported = ReadRows(table, text, columns, decoding);
+    // The file's bytes go back to the system as the rows are built from
+    // them, so that the file and the new table are never held whole at once.
+    std::size_t released = 0;
+    const bool bytesAreText = text.data() != converted.data();
+    const auto consumed = [&](const char *next) {
+        constexpr std::size_t Step = std::size_t{8} << 20;
+        if (!bytesAreText)
+            return;
+        const std::size_t offset = static_cast<std::size_t>(next - bytes.Block.Data());
+        if (offset - released >= Step) {
+            bytes.Block.Release(released, offset);
+            released = offset;
+        }
+    };
+    ImportedRows imported = ReadRows(table, text, columns, decoding, consumed);
     // A file without lines is refused here, before any row changes.
     table.LoadRows(std::move(imported.Text), std::move(imported.Rows));
     SetHeaderCaptions(table);

@@ -55,7 +55,7 @@ void MakeUsable(char *block, std::size_t usedBefore, std::size_t usedAfter) {
         throw std::bad_alloc();
 }
 
-void Release(char *block, std::size_t reserved) {
+void FreeBlock(char *block, std::size_t reserved) {
     if (reserved > 0)
         ::munmap(block, reserved);
     else
@@ -65,7 +65,7 @@ void Release(char *block, std::size_t reserved) {
 } // namespace
 
 LargeBytes::~LargeBytes() {
-    Release(data_, reserved_);
+    FreeBlock(data_, reserved_);
 }
 
 void LargeBytes::Resize(std::size_t capacity) {
@@ -87,13 +87,20 @@ void LargeBytes::Resize(std::size_t capacity) {
     try {
         MakeUsable(fresh, 0, capacity);
     } catch (...) {
-        Release(fresh, reserved);
+        FreeBlock(fresh, reserved);
         throw;
     }
     if (data_)
         std::memcpy(fresh, data_, std::min(capacity_, capacity));
-    Release(data_, reserved_);
+    FreeBlock(data_, reserved_);
     data_ = fresh;
     capacity_ = capacity;
     reserved_ = reserved;
+}
+
+void LargeBytes::Release(std::size_t from, std::size_t to) {
+    const std::size_t first = HugePagesFor(from);
+    const std::size_t last = std::min(to, capacity_) / HugePageSize * HugePageSize;
+    if (reserved_ > 0 && first < last)
+        static_cast<void>(::madvise(data_ + first, last - first, MADV_DONTNEED));
 }

@@ -46,6 +46,10 @@ class LargeBytes {
     // pages with mremap instead would lose their huge pages, and the next
     // walk over the block paid several times a copy in faults.
     void Resize(std::size_t capacity);
+    // Gives the memory of the whole huge pages between the offsets from and
+    // to back to the system, for a block read once from front to back: they
+    // read as zeros from then on. A block from malloc keeps its memory.
+    void Release(std::size_t from, std::size_t to);
 
   private:
     char *data_ = nullptr;
