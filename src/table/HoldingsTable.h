@@ -68,8 +68,13 @@ class HoldingsTable {
 
     // Calls visit(row, texts) for every row, the caption row first.
     template <typename Visit> void ForEachRow(Visit &&visit) const {
-        for (int row = 0; row < RowCount(); ++row) {
-            PrefetchRow(row + PrefetchDistance);
+        ForEachRowIn(0, RowCount(), visit);
+    }
+    // The same for rows first..last-1.
+    template <typename Visit> void ForEachRowIn(int first, int last, Visit &&visit) const {
+        for (int row = first; row < last; ++row) {
+            if (row + PrefetchDistance < last)
+                PrefetchRow(row + PrefetchDistance);
             visit(row, RowTexts(store_, rows_[row]));
         }
     }
