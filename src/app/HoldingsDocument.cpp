@@ -30,27 +30,40 @@ void HoldingsDocument::Open(std::string path, const TextWidthMeasure &measure,
     fileVersion_.reset();
     if (found && S_ISREG(info.st_mode) && info.st_size == 0)
         fileVersion_ = FileVersion{IdentityOf(info), TextFingerprint().Value()};
-    savedTextDigest_ = SaveTextDigest(table_);
+    NoteSaved(SaveTextDigest(table_));
     if (isFile) {
         const LoadedFile loaded = LoadGridFromCsv(table_, path_);
         fileVersion_ = loaded.Version;
         fileNotLoaded_ = false;
-        // A file that a save wrote needs no second pass over a large table
-        // before the window first shows.
-        savedTextDigest_ = loaded.SavesAsRead ? loaded.Version.Fingerprint : SaveTextDigest(table_);
+        // No second pass over a large table before the window first shows:
+        // for a file that a save wrote, the file's own fingerprint is what
+        // a save would write; for any other, what a save would write is
+        // never worked out, and any change counts.
+        NoteSaved(loaded.SavesAsRead ? std::optional(loaded.Version.Fingerprint) : std::nullopt);
         AutoSizeGridColumns(table_, measure, digitsAlike);
         FindUnfinishedSave();
     } else {
         SetHeaderCaptions(table_);
-        savedTextDigest_ = SaveTextDigest(table_);
+        NoteSaved(SaveTextDigest(table_));
     }
+}
+
+void HoldingsDocument::NoteSaved(std::optional<TextFingerprintValue> digest) {
+    savedTextDigest_ = digest;
+    savedContent_ = table_.ContentName();
+}
+
+bool HoldingsDocument::TableChangedSinceSaved() const {
+    if (table_.ContentName() == savedContent_)
+        return false;
+    return !savedTextDigest_ || SaveTextDigest(table_) != *savedTextDigest_;
 }
 
 bool HoldingsDocument::HasUnsavedChanges() const {
     // Another program that replaced or removed the file after a save leaves
     // the table as the only copy of it. A table that was only loaded belongs
     // to whatever the other program made of the file.
-    return SaveTextDigest(table_) != savedTextDigest_ ||
+    return TableChangedSinceSaved() ||
            (savedThisRun_ && fileVersion_ && !FileStillHolds(path_, *fileVersion_));
 }
 
@@ -109,7 +122,7 @@ void HoldingsDocument::Save(bool overwriteChanges) {
     try {
         const FileVersion saved = SaveGridToCsv(table_, path_, &backups, KnownFingerprint(),
                                                 onlyTheKnownFile ? &fileVersion_ : nullptr);
-        savedTextDigest_ = saved.Fingerprint;
+        NoteSaved(saved.Fingerprint);
         fileVersion_ = saved;
     } catch (const EWriteLeftFile &failed) {
         // The file holds what this save left, and a save tried again is to

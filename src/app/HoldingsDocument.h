@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -28,7 +29,11 @@ class HoldingsDocument {
 
     // Whether a save now would write something other than what the file was
     // last loaded or saved as, or the file no longer holds what the table
-    // last saved. An edit undone by hand is no change.
+    // last saved. With nothing changed since, this takes no pass over the
+    // table. An edit undone by hand is no change, except in a table loaded
+    // from a file not laid out as a save writes it: start-up does not work
+    // out what a save would write, and there asking once too often loses
+    // nothing.
     bool HasUnsavedChanges() const;
 
     // Whether a save must be confirmed first: it would replace a holdings
@@ -61,13 +66,18 @@ class HoldingsDocument {
     std::optional<TextFingerprintValue> KnownFingerprint() const;
     std::string BackupFolderPath() const;
     void FindUnfinishedSave();
+    void NoteSaved(std::optional<TextFingerprintValue> digest);
+    bool TableChangedSinceSaved() const;
 
     HoldingsTable table_;
     std::string path_;
     // What a save wrote last, or what the table saved as when it was
-    // opened: a close asks about changes only when a save now would write
-    // something else.
-    TextFingerprintValue savedTextDigest_{};
+    // opened, where that is known: a close asks about changes only when a
+    // save now would write something else.
+    std::optional<TextFingerprintValue> savedTextDigest_;
+    // The table's content as it was then, so that a close right after a
+    // load or a save answers at once.
+    std::uint64_t savedContent_ = 0;
     // A file with content exists that the table does not hold, since it
     // could not be loaded: a save would replace it unseen.
     bool fileNotLoaded_ = false;

@@ -4,6 +4,7 @@
 #include "numbers/NumberTextBuffer.h"
 #include "numbers/TextCleaning.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -128,5 +129,23 @@ class DividendRun {
 } // namespace
 
 CalculationResult CalculateDividends(HoldingsTable &table) {
-    return DividendRun(table).Run();
+    // A run over a table that holds just what a run that went through left
+    // would write no cell and answer alike: every text it writes is worked
+    // out from cells that it leaves alone or trims, and a trimmed text
+    // trims to itself. Such a table answers at once, as
+    // the second click of 計算 on a million rows otherwise formats three
+    // million numbers only to find them written already. Content names are
+    // never reused, so the name alone tells that table apart.
+    struct LastRun {
+        std::uint64_t Content = 0;
+        CalculationResult Result;
+    };
+    thread_local LastRun last;
+    if (last.Content != 0 && table.ContentName() == last.Content)
+        return last.Result;
+    CalculationResult result = DividendRun(table).Run();
+    // A failed run may have failed for want of memory, and is not kept.
+    if (result.Ok())
+        last = {table.ContentName(), result};
+    return result;
 }

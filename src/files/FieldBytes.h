@@ -61,3 +61,31 @@ inline std::size_t NextNonFieldByte(const char *text, std::size_t p, std::size_t
         ++p;
     return p;
 }
+
+// Copies size bytes eight at a time, and says whether any of them may be no
+// field byte: false means that every one is a field byte, true that the exact
+// look must decide (the rare field bytes below the delimiter count too).
+// Reads and writes up to seven bytes past the end of both; the bytes written
+// there are whatever was read.
+inline bool CopyFieldBytes(char *to, const char *from, std::size_t size) {
+    using namespace field_bytes_detail;
+    std::uint64_t suspect = 0;
+    std::uint64_t word;
+    std::size_t i = 0;
+    for (; i + sizeof word <= size; i += sizeof word) {
+        std::memcpy(&word, from + i, sizeof word);
+        std::memcpy(to + i, &word, sizeof word);
+        suspect |= BytesBelow(word, BelowFieldBytes);
+    }
+    if (i < size) {
+        std::memcpy(&word, from + i, sizeof word);
+        std::memcpy(to + i, &word, sizeof word);
+        // Only the bytes of the field count, the first ones in memory.
+        const unsigned tail = 8 * static_cast<unsigned>(size - i);
+        const std::uint64_t field = std::endian::native == std::endian::little
+                                        ? (std::uint64_t{1} << tail) - 1
+                                        : ~(~std::uint64_t{0} >> tail);
+        suspect |= BytesBelow(word, BelowFieldBytes) & field;
+    }
+    return suspect != 0;
+}

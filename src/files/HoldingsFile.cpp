@@ -98,8 +98,7 @@ LoadedFile LoadGridFromCsv(HoldingsTable &table, const std::string &path) {
     // The cells are cut from the file's bytes where they lie, and the bytes
     // become the table's text store: a file of a million rows is neither
     // copied nor held twice.
-    char *const base = bytes.Block.Data();
-    const std::size_t begin = wasConverted ? 1 : decoded.data() - base;
+    const std::size_t begin = wasConverted ? 1 : decoded.data() - bytes.Block.Data();
     const std::size_t end = begin + decoded.size();
     HoldingsTable::RowArray rows;
     // With room for a quarter more rows, which costs nothing until used, so
@@ -107,6 +106,7 @@ LoadedFile LoadGridFromCsv(HoldingsTable &table, const std::string &path) {
     const std::size_t lines = LineCountBound(decoded);
     rows.reserve(lines + lines / 4);
     CellStore text(std::move(bytes.Block), end + 1);
+    char *const base = text.TakenBytes();
     std::array<FieldRun, ColCount> runs;
     for (std::size_t p = begin; p < end;) {
         // The file's first line goes the general way, which looks out for

@@ -1,7 +1,6 @@
 #include "import/BrokerImport.h"
 
 #include <string>
-#include <vector>
 
 #include "files/LineData.h"
 #include "files/LineFile.h"
@@ -13,51 +12,62 @@
 
 namespace {
 
-// The five cell texts that one line of the broker's file gives.
-struct BrokerHolding {
-    std::string Code;
-    std::string Name;
-    std::string Shares;
-    std::string Price;
-    std::string Dividend;
-};
-
 const std::string &FieldAt(const FieldList &fields, std::int32_t position) {
     if (position < 0 || static_cast<std::size_t>(position) >= fields.size())
         throw EStringListError("List index (" + std::to_string(position) + ") out of bounds");
     return fields[position];
 }
 
-// Reads every holding line, after the first line, before anything is
-// written, so that a line that lacks a field fails the import while the
-// table is still the user's. The error names the first position that the
-// first such line lacks.
-std::vector<BrokerHolding> ReadHoldings(const LineViews &lines, const BrokerColumns &columns) {
-    std::vector<BrokerHolding> holdings;
-    holdings.reserve(lines.empty() ? 0 : lines.size() - 1);
-    FieldList fields;
-    for (std::size_t k = 1; k < lines.size(); ++k) {
-        SplitRowText(lines[k], true, fields);
-        BrokerHolding holding;
-        holding.Code = FieldAt(fields, columns.CodeCol);
-        holding.Name = FieldAt(fields, columns.NameCol);
-        holding.Shares = FieldAt(fields, columns.SharesCol);
-        // The broker writes the price with thousands separators; nothing
-        // else loses its commas.
-        holding.Price = StripCommas(FieldAt(fields, columns.PriceCol));
-        holding.Dividend = FieldAt(fields, columns.DividendCol);
-        holdings.push_back(std::move(holding));
-    }
-    return holdings;
-}
+// The columns that the five positions fill, in the order they are looked up.
+struct ColumnSource {
+    int Col;
+    std::int32_t BrokerColumns::*Position;
+};
+constexpr ColumnSource Sources[] = {{1, &BrokerColumns::CodeCol},
+                                    {2, &BrokerColumns::NameCol},
+                                    {3, &BrokerColumns::SharesCol},
+                                    {4, &BrokerColumns::PriceCol},
+                                    {5, &BrokerColumns::DividendCol}};
+constexpr int PriceCol = 4;
 
-void WriteHolding(HoldingsTable &table, int k, const BrokerHolding &holding) {
-    table.SetCell(0, k, std::to_string(k));
-    table.SetCell(1, k, holding.Code);
-    table.SetCell(2, k, holding.Name);
-    table.SetCell(3, k, holding.Shares);
-    table.SetCell(4, k, holding.Price);
-    table.SetCell(5, k, holding.Dividend);
+// The table's new text and rows: the caption row as it was, then one row
+// per holding line, each cell's text appended as the line is read, so that
+// nothing beyond the file's bytes and the new table is held at once. A line
+// that lacks a field fails the import while the table is still the user's;
+// the error names the first position that the first such line lacks.
+struct ImportedRows {
+    CellStore Text;
+    HoldingsTable::RowArray Rows;
+};
+
+template <typename Consumed>
+ImportedRows ReadRows(const HoldingsTable &table, std::string_view text,
+                      const BrokerColumns &columns, ShiftJisFields &decoding, Consumed consumed) {
+    ImportedRows imported;
+    imported.Rows.reserve(LineCountBound(text));
+    FieldList fields;
+    ForEachLine(text, [&](std::string_view line) {
+        consumed(line.data());
+        HoldingsTable::RowSpans &row = imported.Rows.emplace_back();
+        const int k = static_cast<int>(imported.Rows.size()) - 1;
+        if (k == 0) {
+            for (int col = 0; col < ColCount; ++col)
+                row[col] = imported.Text.Append(table.Cells(col, 0));
+            return;
+        }
+        SplitRowText(line, true, fields);
+        for (const ColumnSource &source : Sources)
+            FieldAt(fields, columns.*source.Position);
+        row[0] = imported.Text.Append(std::to_string(k));
+        for (const ColumnSource &source : Sources) {
+            const std::string_view field = decoding.Decoded(fields[columns.*source.Position]);
+            // The broker writes the price with thousands separators; nothing
+            // else loses its commas.
+            row[source.Col] = source.Col == PriceCol ? imported.Text.Append(StripCommas(field))
+                                                     : imported.Text.Append(field);
+        }
+    });
+    return imported;
 }
 
 } // namespace
@@ -66,25 +76,29 @@ void ImportBrokerFile(HoldingsTable &table, const std::string &path, const Broke
     // The whole file is read and checked before the table is touched: a file
     // that cannot be read, that holds no line or whose lines do not fit the
     // positions must not cost the user the rows they have.
-    // The lines are views of the file's bytes, or of their conversion.
-    const FileBytes bytes = ReadFileBytes(path);
+    FileBytes bytes = ReadFileBytes(path);
     std::string converted;
     TextEncoding encoding;
     const std::string_view text = DecodeLineData(bytes.View(), converted, encoding);
-    LineViews lines;
-    lines.reserve(LineCountBound(text));
-    ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
-    LargeBytes decoded;
-    if (encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE)
-        ConvertShiftJisLines(lines, decoded);
-    const int n = static_cast<int>(lines.size());
-    std::vector<BrokerHolding> holdings = ReadHoldings(lines, columns);
-
+    // A file that was UTF-16 is never read as Shift_JIS.
+    const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+    ShiftJisFields decoding(utf16 ? std::string_view() : text);
+    // The file's bytes go back to the system as the rows are built from
+    // them, so that the file and the new table are never held whole at once.
+    std::size_t released = 0;
+    const bool bytesAreText = text.data() != converted.data();
+    const auto consumed = [&](const char *next) {
+        constexpr std::size_t Step = std::size_t{8} << 20;
+        if (!bytesAreText)
+            return;
+        const std::size_t offset = static_cast<std::size_t>(next - bytes.Block.Data());
+        if (offset - released >= Step) {
+            bytes.Block.Release(released, offset);
+            released = offset;
+        }
+    };
+    ImportedRows imported = ReadRows(table, text, columns, decoding, consumed);
     // A file without lines is refused here, before any row changes.
-    table.SetRowCount(n);
-    for (int row = FixedRows; row < n; ++row)
-        table.ClearRow(row);
+    table.LoadRows(std::move(imported.Text), std::move(imported.Rows));
     SetHeaderCaptions(table);
-    for (int k = 1; k < n; ++k)
-        WriteHolding(table, k, holdings[k - 1]);
 }

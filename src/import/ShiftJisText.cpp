@@ -9,11 +9,12 @@
 
 #include <iconv.h>
 
+#include "files/LineData.h"
 #include "text/Utf8.h"
 
 namespace {
 
-const std::string ReplacementCharacter = "\xEF\xBF\xBD";
+const std::string ReplacementBytes = "\xEF\xBF\xBD";
 
 bool AllAscii(const char *bytes) {
     std::uint64_t word;
@@ -37,17 +38,19 @@ std::size_t UndecodableUtf8Bytes(std::string_view bytes) {
     return count;
 }
 
+} // namespace
+
 // One conversion descriptor serves a whole file; iconv keeps shift state in
-// it, so it is reset before each line.
-class ShiftJisDecoder {
+// it, so it is reset before each text.
+class ShiftJisFields::Decoder {
   public:
-    ShiftJisDecoder() : cd_(iconv_open("UTF-8", "CP932")) {}
-    ~ShiftJisDecoder() {
+    Decoder() : cd_(iconv_open("UTF-8", "CP932")) {}
+    ~Decoder() {
         if (IsOpen())
             iconv_close(cd_);
     }
-    ShiftJisDecoder(const ShiftJisDecoder &) = delete;
-    ShiftJisDecoder &operator=(const ShiftJisDecoder &) = delete;
+    Decoder(const Decoder &) = delete;
+    Decoder &operator=(const Decoder &) = delete;
 
     bool IsOpen() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
@@ -58,6 +61,9 @@ class ShiftJisDecoder {
     // replaced byte each take one byte here and three in UTF-8, and no
     // character grows more.
     char *Decode(std::string_view bytes, char *out, std::size_t &undecodable) {
+        // iconv refuses an output buffer of no bytes, as an empty text has.
+        if (bytes.empty())
+            return out;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         char *in = const_cast<char *>(bytes.data());
         std::size_t inLeft = bytes.size();
@@ -65,8 +71,8 @@ class ShiftJisDecoder {
         while (iconv(cd_, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
             if (errno != EILSEQ && errno != EINVAL)
                 break;
-            out += ReplacementCharacter.copy(out, ReplacementCharacter.size());
-            outLeft -= ReplacementCharacter.size();
+            out += ReplacementBytes.copy(out, ReplacementBytes.size());
+            outLeft -= ReplacementBytes.size();
             ++in;
             --inLeft;
             ++undecodable;
@@ -79,37 +85,34 @@ class ShiftJisDecoder {
     iconv_t cd_;
 };
 
-} // namespace
-
-void ConvertShiftJisLines(LineViews &lines, LargeBytes &storage) {
+ShiftJisFields::ShiftJisFields(std::string_view text) {
     std::size_t undecodableAsUtf8 = 0;
-    std::size_t bytes = 0;
-    for (const std::string_view line : lines) {
-        undecodableAsUtf8 += UndecodableUtf8Bytes(line);
-        bytes += line.size();
-    }
+    ForEachLine(text,
+                [&](std::string_view line) { undecodableAsUtf8 += UndecodableUtf8Bytes(line); });
     if (undecodableAsUtf8 == 0)
         return;
-    ShiftJisDecoder decoder;
-    if (!decoder.IsOpen())
+    auto decoder = std::make_unique<Decoder>();
+    if (!decoder->IsOpen())
         return;
-    // Room for the largest text the lines can give, in one block; only what
-    // is written takes memory.
-    LargeBytes text(bytes * 3 + 1);
-    std::vector<std::size_t> ends;
-    ends.reserve(lines.size());
+    // Each line decoded in turn only to count what CP932 cannot decode.
     std::size_t undecodableAsShiftJis = 0;
-    char *out = text.Data();
-    for (const std::string_view line : lines) {
-        out = decoder.Decode(line, out, undecodableAsShiftJis);
-        ends.push_back(static_cast<std::size_t>(out - text.Data()));
-    }
-    if (undecodableAsShiftJis >= undecodableAsUtf8)
-        return;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        lines[i] = std::string_view(text.Data() + start, ends[i] - start);
-        start = ends[i];
-    }
-    storage = std::move(text);
+    ForEachLine(text, [&](std::string_view line) {
+        if (decoded_.size() < 3 * line.size())
+            decoded_.resize(3 * line.size());
+        decoder->Decode(line, decoded_.data(), undecodableAsShiftJis);
+    });
+    if (undecodableAsShiftJis < undecodableAsUtf8)
+        decoder_ = std::move(decoder);
+}
+
+ShiftJisFields::~ShiftJisFields() = default;
+
+std::string_view ShiftJisFields::Decoded(std::string_view bytes) {
+    if (!decoder_)
+        return bytes;
+    if (decoded_.size() < 3 * bytes.size())
+        decoded_.resize(3 * bytes.size());
+    std::size_t undecodable = 0;
+    const char *end = decoder_->Decode(bytes, decoded_.data(), undecodable);
+    return {decoded_.data(), static_cast<std::size_t>(end - decoded_.data())};
 }

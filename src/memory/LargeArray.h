@@ -11,7 +11,7 @@
 #include "memory/LargeMemory.h"
 
 // An array of plain records for a big table's rows and a sort's lists, in
-// memory from AllocateLarge: a million rows take huge pages, so the first
+// memory from LargeBytes: a million rows take huge pages, so the first
 // walk over them does not fault page by page.
 template <typename T> class LargeArray {
     static_assert(std::is_trivially_copyable_v<T>);

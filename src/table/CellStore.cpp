@@ -17,6 +17,8 @@ CellStore::CellStore(LargeBytes text, std::size_t size)
     : bytes_(std::move(text)), size_(size), garbage_(size - 1) {
     if (size_ > MaxSize)
         throw std::length_error("Cell texts exceed 4 GiB");
+    // A file's block has room after its bytes, so this seldom copies.
+    Grow(size_);
 }
 
 CellStore::CellStore(const CellStore &other) : CellStore() {
@@ -36,11 +38,11 @@ CellStore &CellStore::operator=(const CellStore &other) {
 
 void CellStore::Grow(std::size_t needed) {
     const std::size_t current = bytes_.Capacity();
-    if (needed <= current)
+    if (needed + ReadSlack <= current)
         return;
     // Half again rather than double: a million-row table's store is tens of
     // megabytes, and the slack counts towards the program's footprint.
-    bytes_.Resize(std::max(needed, std::min(MaxSize, current + current / 2)));
+    bytes_.Resize(std::max(needed + ReadSlack, std::min(MaxSize, current + current / 2)));
 }
 
 void CellStore::Reserve(std::size_t bytes) {

@@ -15,7 +15,9 @@ struct CellSpan {
 // each text followed by a NUL so that it can be handed out as a C string.
 // A table of a million rows then costs its text plus eight bytes a cell,
 // where a string object a cell would cost 32 bytes and an allocation each.
-// Texts are only appended: an overwritten text stays behind as garbage until
+// The block grows where it lies (see LargeBytes), so that the texts that a
+// calculation or an import adds to a big table never cost a copy of all the
+// others. Texts are only appended: an overwritten text stays behind as garbage until
 // the table copies its live texts into a fresh store.
 class CellStore {
   public:
@@ -25,10 +27,17 @@ class CellStore {
     // for the empty text, and texts lie in text[1..size). Until Keep claims
     // them every byte counts as garbage.
     CellStore(LargeBytes text, std::size_t size);
+    // The bytes taken over, for the cells to be cut from in place; the
+    // store may have moved them to make room for ReadSlack.
+    char *TakenBytes() { return bytes_.Data(); }
     CellStore(const CellStore &other);
     CellStore &operator=(const CellStore &other);
     CellStore(CellStore &&) noexcept = default;
     CellStore &operator=(CellStore &&) noexcept = default;
+
+    // Every text can be read a word at a time: this many bytes past the end
+    // of any text are readable, whatever they hold.
+    static constexpr std::size_t ReadSlack = 8;
 
     std::string_view View(CellSpan span) const { return {bytes_.Data() + span.Offset, span.Size}; }
     const char *CString(CellSpan span) const { return bytes_.Data() + span.Offset; }

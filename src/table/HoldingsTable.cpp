@@ -1,6 +1,7 @@
 #include "table/HoldingsTable.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "table/GridException.h"
 
@@ -34,8 +35,22 @@ void HoldingsTable::SetCell(int col, int row, std::string_view text) {
     }
 }
 
+std::uint64_t HoldingsTable::ContentName() const {
+    // Shared by every table of the program, so that a table assigned from
+    // another never takes a name that stood for different content.
+    static std::atomic<std::uint64_t> lastName{0};
+    if (unnamed_) {
+        contentName_ = ++lastName;
+        unnamed_ = false;
+    }
+    return contentName_;
+}
+
 void HoldingsTable::Place(int col, int row, std::string_view text) {
     CellSpan &span = rows_[row][col];
+    if (text == store_.View(span))
+        return;
+    Changed();
     // Every cell owns its text, so a text no longer than the old one is
     // written over it: renumbering or recalculating does not grow the store.
     if (text.size() <= span.Size && text.size() > 0) {
@@ -67,6 +82,7 @@ void HoldingsTable::Forget(const RowSpans &row) {
 }
 
 void HoldingsTable::ClearRow(int row) {
+    Changed();
     Forget(rows_[row]);
     rows_[row] = RowSpans{};
 }
@@ -88,6 +104,7 @@ void HoldingsTable::SetRowCount(int n) {
     if (n == RowCount())
         return;
     RefuseRowCount(static_cast<std::size_t>(std::max(n, 0)));
+    Changed();
     const bool hadDataRows = RowCount() > FixedRows;
     for (int row = n; row < RowCount(); ++row)
         Forget(rows_[row]);
@@ -97,6 +114,7 @@ void HoldingsTable::SetRowCount(int n) {
 
 void HoldingsTable::LoadRows(CellStore text, RowArray rows) {
     RefuseRowCount(rows.size());
+    Changed();
     const int n = static_cast<int>(rows.size());
     const bool resized = n != RowCount();
     const bool hadDataRows = RowCount() > FixedRows;
@@ -135,6 +153,7 @@ void HoldingsTable::SelectRowsFromAnchor() {
 }
 
 void HoldingsTable::RotateRows(int first, int middle, int last) {
+    Changed();
     std::rotate(rows_.begin() + first, rows_.begin() + middle, rows_.begin() + last);
 }
 
@@ -144,6 +163,7 @@ void HoldingsTable::PermuteDataRows(const IntSlots &order, IntSlots work, Number
     // positions of its own and the steps overlap in memory: following the
     // permutation's cycles instead would wait for each look-up in turn, and
     // the rows of a big table lie far beyond the cache.
+    Changed();
     const int dataRows = RowCount() - FixedRows;
     // Where each row of the old order now lies, and which old row lies at
     // each position.
@@ -176,6 +196,7 @@ void HoldingsTable::PermuteDataRows(const IntSlots &order, IntSlots work, Number
 void HoldingsTable::MoveRow(int from, int to) {
     if (from == to)
         return;
+    Changed();
     auto first = rows_.begin();
     if (from < to)
         std::rotate(first + from, first + from + 1, first + to + 1);

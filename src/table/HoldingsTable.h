@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,8 +68,13 @@ class HoldingsTable {
 
     // Calls visit(row, texts) for every row, the caption row first.
     template <typename Visit> void ForEachRow(Visit &&visit) const {
-        for (int row = 0; row < RowCount(); ++row) {
-            PrefetchRow(row + PrefetchDistance);
+        ForEachRowIn(0, RowCount(), visit);
+    }
+    // The same for rows first..last-1.
+    template <typename Visit> void ForEachRowIn(int first, int last, Visit &&visit) const {
+        for (int row = first; row < last; ++row) {
+            if (row + PrefetchDistance < last)
+                PrefetchRow(row + PrefetchDistance);
             visit(row, RowTexts(store_, rows_[row]));
         }
     }
@@ -138,6 +144,13 @@ class HoldingsTable {
     void PermuteDataRows(const IntSlots &order, IntSlots work,
                          NumberCells numbers = NumberCells::Move);
 
+    // Names what the table holds now, so that a close can tell whether
+    // anything changed since a save without a pass over a million rows: every
+    // change of a text or of the rows gives the table a name that no table
+    // had before, and only a copy shares its name, with its content. Writing
+    // a cell's own text again is no change.
+    std::uint64_t ContentName() const;
+
     int DefaultColWidth() const { return defaultColWidth_; }
     int ColWidths(int col) const { return colWidths_[col]; }
     void SetColWidth(int col, int width) { colWidths_[col] = width; }
@@ -170,6 +183,9 @@ class HoldingsTable {
     bool CompactionDue(std::size_t incoming) const;
     void Compact();
     void Place(int col, int row, std::string_view text);
+    // Marks the content as changed: cheap, since it runs for every cell a
+    // calculation writes; the new name is only drawn when asked for.
+    void Changed() { unnamed_ = true; }
 
     RowArray rows_;
     CellStore store_;
@@ -179,4 +195,6 @@ class HoldingsTable {
     GridRect selection_;
     int defaultColWidth_;
     std::array<int, ColCount> colWidths_;
+    mutable std::uint64_t contentName_ = 0;
+    mutable bool unnamed_ = true;
 };

@@ -12,7 +12,12 @@
 #include "HeldLock.h"
 #include "TempDir.h"
 #include "app/StartUp.h"
+#include "calc/DividendCalculation.h"
 #include "files/FileErrors.h"
+#include "import/BrokerImport.h"
+#include "table/RowDeletion.h"
+#include "table/RowInsertion.h"
+#include "table/SortRows.h"
 
 namespace {
 
@@ -106,8 +111,10 @@ TEST_F(HoldingsDocumentTest, AChangeCountsUntilItIsSavedOrUndone) {
     Start();
     grid_.SetCell(2, 1, "変更");
     EXPECT_TRUE(document_.HasUnsavedChanges());
+    // The file is not as a save writes it, and start-up does not work out
+    // what a save would write: a change undone by hand still counts.
     grid_.SetCell(2, 1, "見本");
-    EXPECT_FALSE(document_.HasUnsavedChanges());
+    EXPECT_TRUE(document_.HasUnsavedChanges());
 
     grid_.SetRowCount(3);
     EXPECT_TRUE(document_.HasUnsavedChanges());
@@ -152,7 +159,7 @@ TEST_F(HoldingsDocumentTest, AFailedSaveChangesNothing) {
 // A save that fails changes none of what the questions and the close go by:
 // the file is still the loaded one, and the table was not saved in this run.
 TEST_F(HoldingsDocumentTest, AFailedSaveLeavesTheFileAsTheTablesLoadedOne) {
-    WriteBytes(CsvPath(), Holdings);
+    WriteBytes(CsvPath(), SavedHoldings);
     Start();
     grid_.SetCell(2, 1, "変更");
     {
@@ -161,12 +168,68 @@ TEST_F(HoldingsDocumentTest, AFailedSaveLeavesTheFileAsTheTablesLoadedOne) {
     }
     EXPECT_FALSE(document_.SaveNeedsConfirmation());
     EXPECT_FALSE(document_.ChangedElsewhere());
-    grid_.SetCell(2, 1, "見本");
+    grid_.SetCell(2, 1, "見本 商事");
     EXPECT_FALSE(document_.HasUnsavedChanges());
     // Only a table saved in this run is the last copy of a file removed.
     std::filesystem::remove(CsvPath());
     EXPECT_FALSE(document_.HasUnsavedChanges());
 }
+
+// A file laid out otherwise than a save writes it: CR LF line ends and
+// quotes that nothing needs, calculated columns empty as after an import.
+const std::string HandWrittenHoldings = "\"\",\"銘柄No\",\"銘柄\",\"保有株数\",\"取得単価\","
+                                        "\"予想1株配当\"\r\n\"1\",\"1234\",\"見本\",\"100\","
+                                        "\"1,500\",\"25\"\r\n\"2\",\"5678\",\"商事\",\"200\","
+                                        "\"900\",\"10\"\r\n";
+
+struct EditCase {
+    std::string Name;
+    std::function<void(HoldingsTable &, const std::string &directory)> Edit;
+};
+
+void PrintTo(const EditCase &c, std::ostream *out) {
+    *out << c.Name;
+}
+
+class EditAfterStart : public HoldingsDocumentTest, public testing::WithParamInterface<EditCase> {};
+
+// Start-up works out nothing about such a file, and the close still asks
+// after every kind of change, an edit undone by hand included.
+TEST_P(EditAfterStart, CountsAsUnsavedInAFileNotLaidOutAsASave) {
+    WriteBytes(CsvPath(), HandWrittenHoldings);
+    Start();
+    ASSERT_EQ(grid_.Cells(4, 1), "1,500");
+    EXPECT_FALSE(document_.HasUnsavedChanges());
+    GetParam().Edit(grid_, dir_.Directory());
+    EXPECT_TRUE(document_.HasUnsavedChanges());
+    document_.Save();
+    EXPECT_FALSE(document_.HasUnsavedChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, EditAfterStart,
+    testing::Values(
+        EditCase{"Typed", [](HoldingsTable &t, const std::string &) { t.SetCell(2, 1, "変更"); }},
+        EditCase{"TypedAndUndoneByHand",
+                 [](HoldingsTable &t, const std::string &) {
+                     t.SetCell(2, 1, "変更");
+                     t.SetCell(2, 1, "見本");
+                 }},
+        EditCase{"Emptied", [](HoldingsTable &t, const std::string &) { t.EmptyCurrentCell(); }},
+        EditCase{"RowsAdded",
+                 [](HoldingsTable &t, const std::string &) { InsertRowsForSelection(t); }},
+        EditCase{"RowsDeleted",
+                 [](HoldingsTable &t, const std::string &) { DeleteSelectedRows(t); }},
+        EditCase{"Sorted",
+                 [](HoldingsTable &t, const std::string &) { SortGridByColumnAndRenumber(t, 4); }},
+        EditCase{"Calculated",
+                 [](HoldingsTable &t, const std::string &) { CalculateDividends(t); }},
+        EditCase{"Imported",
+                 [](HoldingsTable &t, const std::string &directory) {
+                     WriteBytes(directory + "broker.csv", "header\n1,2,3,4,5\n");
+                     ImportBrokerFile(t, directory + "broker.csv", {0, 1, 2, 3, 4});
+                 }}),
+    [](const testing::TestParamInfo<EditCase> &info) { return info.param.Name; });
 
 // What another program does to the holdings file between start-up (with or
 // without a file) and the next save.

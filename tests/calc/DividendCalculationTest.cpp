@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CaseName.h"
@@ -204,6 +206,59 @@ TEST_F(DividendCalculationTest, PriceFailureWritesTheDividendFirst) {
     CalculateDividends(table);
     EXPECT_EQ(Cell(6, 1), "6000");
     EXPECT_EQ(Cell(7, 1), "old");
+}
+
+} // namespace
+
+namespace {
+
+// The same texts under a name of its own, so that a run on it works every
+// row out afresh.
+HoldingsTable FreshCopy(const HoldingsTable &table) {
+    HoldingsTable copy = table;
+    const std::string kept(copy.Cells(1, 0));
+    copy.SetCell(1, 0, kept + "x");
+    copy.SetCell(1, 0, kept);
+    return copy;
+}
+
+void ExpectSameRun(const HoldingsTable &table, const CalculationResult &result,
+                   const HoldingsTable &fresh, const CalculationResult &freshResult,
+                   const std::string &where) {
+    EXPECT_EQ(result.TotalLine, freshResult.TotalLine) << where;
+    EXPECT_EQ(result.Message, freshResult.Message) << where;
+    ASSERT_EQ(table.RowCount(), fresh.RowCount()) << where;
+    for (int row = 0; row < table.RowCount(); ++row)
+        ASSERT_EQ(table.Rows(row), fresh.Rows(row)) << where << ", row " << row;
+}
+
+// A run on a table that nothing changed since the last run answers without
+// working the rows out again; over random tables and random edits between
+// the runs, it answers and writes as a run that works out every row.
+TEST(RepeatedCalculation, AnswersAsARunThatWorksOutEveryRow) {
+    std::mt19937 random(20270104);
+    const char *const numbers[] = {"100", "2,500", " 35.5 ", "0", "1e3", "-7", "12.345", "x", ""};
+    const auto any = [&] { return numbers[random() % std::size(numbers)]; };
+    for (int round = 0; round < 200; ++round) {
+        HoldingsTable table;
+        table.SetRowCount(2 + static_cast<int>(random() % 6));
+        for (int row = 1; row < table.RowCount(); ++row)
+            for (int col = 3; col <= 5; ++col)
+                table.SetCell(col, row, random() % 8 ? numbers[random() % 3] : any());
+        for (int run = 0; run < 4; ++run) {
+            if (random() % 2)
+                table.SetCell(3 + static_cast<int>(random() % 6),
+                              1 + static_cast<int>(random() % (table.RowCount() - 1)), any());
+            HoldingsTable fresh = FreshCopy(table);
+            // On a thread of its own, so that it leaves alone what this
+            // thread's runs remember of the last one.
+            CalculationResult freshResult;
+            std::thread([&] { freshResult = CalculateDividends(fresh); }).join();
+            const CalculationResult result = CalculateDividends(table);
+            ExpectSameRun(table, result, fresh, freshResult,
+                          "round " + std::to_string(round) + ", run " + std::to_string(run));
+        }
+    }
 }
 
 } // namespace

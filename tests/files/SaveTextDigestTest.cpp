@@ -1,6 +1,7 @@
 #include "files/SaveTextDigest.h"
 
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -99,6 +100,72 @@ TEST_F(SaveTextDigestTest, SaveTextIsEveryRowJoinedByItself) {
         std::string written;
         WriteSaveText(table, [&](std::string_view piece) { written += piece; });
         ASSERT_TRUE(written == expected) << "round " << round;
+    }
+}
+
+// Most cells hold only bytes that stand bare in a field, and are copied a
+// word at a time; the rare byte that may need quotes (those below the
+// delimiter, field bytes among them) can stand at any place of a word, in
+// texts of every length around a word's, written over and moved about so
+// that their neighbours in the store vary.
+TEST_F(SaveTextDigestTest, SaveTextOfMostlyBareCellsIsEveryRowJoinedByItself) {
+    std::mt19937 random(20270104);
+    const auto anyByte = [&random]() -> char {
+        if (random() % 24 != 0)
+            return static_cast<char>(random() % 2 ? 'a' + random() % 26 : 0x80 + random() % 128);
+        return static_cast<char>(random() % 3 ? random() % 46 : random() % 256);
+    };
+    for (int round = 0; round < 300; ++round) {
+        HoldingsTable table;
+        table.SetRowCount(1 + static_cast<int>(random() % 40));
+        for (int write = 0; write < 2 * ColCount * table.RowCount(); ++write) {
+            std::string text(random() % 34, ' ');
+            for (char &c : text)
+                c = anyByte();
+            table.SetCell(static_cast<int>(random() % ColCount),
+                          static_cast<int>(random() % table.RowCount()), text);
+        }
+        std::string expected;
+        for (int row = 0; row < table.RowCount(); ++row)
+            expected += RowTextOf(table, row) + "\n";
+        std::string written;
+        WriteSaveText(table, [&](std::string_view piece) { written += piece; });
+        ASSERT_TRUE(written == expected) << "round " << round;
+    }
+}
+
+// A big table's save text is worked out by several threads a block of rows
+// at a time; whatever the blocks and the threads, it is the text written as
+// one thread goes, and a sink that fails stops every thread.
+TEST_F(SaveTextDigestTest, SaveTextInBlocksIsTheTextWrittenInOneGo) {
+    std::mt19937 random(20270105);
+    for (int round = 0; round < 200; ++round) {
+        HoldingsTable table;
+        table.SetRowCount(1 + static_cast<int>(random() % 30));
+        for (int row = 0; row < table.RowCount(); ++row)
+            for (int col = 0; col < ColCount; ++col) {
+                std::string text(random() % 300 == 0 ? 140000 : random() % 20, 'a');
+                for (char &c : text)
+                    c = "x1,\" \xE6"[random() % 6];
+                table.SetCell(col, row, text);
+            }
+        std::string expected;
+        WriteSaveText(table, [&](std::string_view piece) { expected += piece; });
+        const int rowsPerBlock = 1 + static_cast<int>(random() % 6);
+        const int workers = 1 + static_cast<int>(random() % 3);
+        std::string written;
+        WriteSaveTextInBlocks(
+            table, [&](std::string_view piece) { written += piece; }, rowsPerBlock, workers);
+        ASSERT_TRUE(written == expected) << "round " << round;
+        std::size_t pieces = 0;
+        EXPECT_THROW(WriteSaveTextInBlocks(
+                         table,
+                         [&](std::string_view) {
+                             if (++pieces == 1)
+                                 throw std::runtime_error("disk full");
+                         },
+                         rowsPerBlock, workers),
+                     std::runtime_error);
     }
 }
 

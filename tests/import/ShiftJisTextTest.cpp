@@ -1,8 +1,11 @@
 #include "import/ShiftJisText.h"
 
+#include <random>
 #include <string>
 
 #include "files/LineFile.h"
+#include "files/RowText.h"
+#include "numbers/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +32,19 @@ void PrintTo(const DecodingCase &c, std::ostream *out) {
 
 class DecodingChoice : public testing::TestWithParam<DecodingCase> {};
 
+std::string JoinedLines(const LineList &lines) {
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + "\n";
+    return text;
+}
+
 TEST_P(DecodingChoice, TakesTheReadingThatLeavesFewerUndecodableBytes) {
-    LineViews lines(GetParam().Lines.begin(), GetParam().Lines.end());
-    LargeBytes storage;
-    ConvertShiftJisLines(lines, storage);
-    EXPECT_EQ(LineList(lines.begin(), lines.end()), GetParam().Expected);
+    ShiftJisFields decoding(JoinedLines(GetParam().Lines));
+    LineList decoded;
+    for (const std::string &line : GetParam().Lines)
+        decoded.emplace_back(decoding.Decoded(line));
+    EXPECT_EQ(decoded, GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"\x80", Sony, "\xA0\xFD", Kabu + Kabu + Kabu + Kabu},
                      {Replacement, SonyUtf8, Replacement + Replacement,
                       KabuUtf8 + KabuUtf8 + KabuUtf8 + KabuUtf8}},
+        DecodingCase{"EmptyLinesAmongConvertedOnes", {"", Sony, ""}, {"", SonyUtf8, ""}},
         DecodingCase{"LeadByteCutOffByTheLineEnd",
                      {Sony + "\x83", Kabu},
                      {SonyUtf8 + Replacement, KabuUtf8}},
@@ -67,5 +79,36 @@ INSTANTIATE_TEST_SUITE_P(
         DecodingCase{
             "MostlyUtf8StaysAsItIs", {"h", "\xC4\x80\xC4\x80\xFF"}, {"h", "\xC4\x80\xC4\x80\xFF"}}),
     ByCaseName);
+
+// The import splits a line and converts only the fields it takes, each on
+// its own; over random lines of Shift_JIS, stray bytes, quotes, delimiters
+// and blanks, that gives the fields of converting the line and splitting it
+// then, commas stripped from a price after the conversion as before it.
+TEST(ShiftJisFieldsTest, ConvertingFieldsGivesTheFieldsOfTheConvertedLine) {
+    const std::string pieces[] = {Sony,   Kabu, "\x81\x40", "\x83", "\x8A", "\xFF", "\x80", "\xA0",
+                                  "\xB1", ",",  ",",        "\"",   "\"\"", " ",    "1",    "a"};
+    std::mt19937 random(20270104);
+    for (int round = 0; round < 2000; ++round) {
+        LineList lines{"h"};
+        for (int n = 1 + static_cast<int>(random() % 3); n > 0; --n) {
+            std::string line;
+            for (int k = static_cast<int>(random() % 24); k > 0; --k)
+                line += pieces[random() % std::size(pieces)];
+            lines.push_back(line);
+        }
+        ShiftJisFields decoding(JoinedLines(lines));
+        FieldList convertedFirst, splitFirst;
+        for (const std::string &line : lines) {
+            SplitRowText(decoding.Decoded(line), true, convertedFirst);
+            SplitRowText(line, true, splitFirst);
+            ASSERT_EQ(splitFirst.size(), convertedFirst.size()) << round;
+            for (std::size_t i = 0; i < splitFirst.size(); ++i) {
+                const std::string field(decoding.Decoded(splitFirst[i]));
+                ASSERT_EQ(field, convertedFirst[i]) << round << ", field " << i;
+                ASSERT_EQ(StripCommas(field), StripCommas(convertedFirst[i])) << round;
+            }
+        }
+    }
+}
 
 } // namespace

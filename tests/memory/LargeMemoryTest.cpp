@@ -1,5 +1,6 @@
 #include "memory/LargeArray.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -34,6 +35,21 @@ TEST(LargeBytesTest, ResizingKeepsTheBytesAcrossTheLargeSize) {
     }
 }
 
+// A big block that grows keeps its place, so it is never copied nor held
+// twice: growing a table's text store by one text costs that text alone.
+TEST(LargeBytesTest, ALargeBlockGrowsWhereItLies) {
+    LargeBytes block(LargeBlockSize);
+    const char *const start = block.Data();
+    block.Data()[0] = 'a';
+    for (std::size_t size = 2 * LargeBlockSize; size <= LargeBlockReach; size *= 4) {
+        block.Resize(size);
+        ASSERT_EQ(block.Data(), start) << size;
+        // The last byte is usable without touching any of the others.
+        block.Data()[size - 1] = 'z';
+        ASSERT_EQ(block.Data()[0], 'a');
+    }
+}
+
 TEST(LargeArrayTest, GrowsShrinksAndCopiesWithItsRecords) {
     LargeArray<int> numbers;
     for (int i = 0; i < 1 << 20; ++i)
@@ -54,6 +70,28 @@ bool IsMapped(const char *address) {
     const std::uintptr_t page = reinterpret_cast<std::uintptr_t>(address) / pageSize * pageSize;
     unsigned char resident = 0;
     return ::mincore(reinterpret_cast<void *>(page), 1, &resident) == 0;
+}
+
+bool IsResident(const char *address) {
+    const std::uintptr_t pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t page = reinterpret_cast<std::uintptr_t>(address) / pageSize * pageSize;
+    unsigned char resident = 0;
+    return ::mincore(reinterpret_cast<void *>(page), 1, &resident) == 0 && (resident & 1) != 0;
+}
+
+// A file's bytes read once from front to back go back to the system behind
+// the reading, whole huge pages at a time; the rest stays as it was.
+TEST(LargeBytesTest, ReleasedPagesGoBackAndTheRestStays) {
+    constexpr std::size_t Huge = std::size_t{2} << 20;
+    LargeBytes block(4 * Huge);
+    std::fill_n(block.Data(), 4 * Huge, 'x');
+    block.Release(Huge / 2, 3 * Huge + 5);
+    EXPECT_FALSE(IsResident(block.Data() + Huge));
+    EXPECT_FALSE(IsResident(block.Data() + 3 * Huge - 1));
+    EXPECT_EQ(block.Data()[Huge], '\0');
+    EXPECT_EQ(block.Data()[Huge - 1], 'x');
+    EXPECT_EQ(block.Data()[3 * Huge], 'x');
+    EXPECT_EQ(block.Data()[4 * Huge - 1], 'x');
 }
 
 // A block of any size goes back whole: nothing of the mapping that placed it

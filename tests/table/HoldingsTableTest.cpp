@@ -276,6 +276,24 @@ TEST(HoldingsTableCells, OverwrittenTextsAreReclaimedAndLiveOnesKept) {
     EXPECT_LT(grid.StoredTextBytes(), 40u << 20);
 }
 
+// Filling empty columns of a big table, as the first calculation after an
+// import does, adds texts without moving those already held: the store is
+// never copied whole, nor held twice, however much it grows.
+TEST(HoldingsTableCells, TextsStayWhereTheyLieWhileTheStoreGrows) {
+    HoldingsTable grid;
+    grid.SetRowCount(200001);
+    RenumberRows(grid);
+    const char *const first = grid.Cells(0, 1).data();
+    const char *const last = grid.Cells(0, 200000).data();
+    for (int col = 6; col < ColCount; ++col)
+        for (int row = 1; row < grid.RowCount(); ++row)
+            grid.SetCell(col, row, "12345678901234567890123456789012345678901234567890");
+    EXPECT_GT(grid.StoredTextBytes(), 30u << 20);
+    EXPECT_EQ(grid.Cells(0, 1).data(), first);
+    EXPECT_EQ(grid.Cells(0, 200000).data(), last);
+    EXPECT_EQ(grid.Cells(0, 200000), "200000");
+}
+
 TEST(HoldingsTableCells, RowsCopiedByCopyRowStayIndependent) {
     HoldingsTable grid;
     SetRow(grid, 1, {"1", "a", "b"});

@@ -513,8 +513,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CloseAnswerCase{"Cancel", SaveChangesChoice::Cancel, false, false}),
     ByCaseName);
 
+// In a file as a save writes it; elsewhere an edit undone may still count.
 TEST_F(Unit1Test, ACloseAfterAnEditUndoneByHandAsksNothing) {
-    WriteBytes(Directory / "Dorvanta.csv", ",銘柄No\n1,1234\n");
+    WriteBytes(Directory / "Dorvanta.csv", ",銘柄No,,,,,,,\n1,1234,,,,,,,\n");
     TForm1 &form = Create();
     form.Table().SetCell(1, 1, "9999");
     form.Table().SetCell(1, 1, "1234");
