@@ -12,7 +12,7 @@
 HoldingsDocument::HoldingsDocument(int defaultColWidth) : table_(defaultColWidth) {}
 
 void HoldingsDocument::Open(std::string path, const TextWidthMeasure &measure,
-                            const DigitsAlikeTest &digitsAlike) {
+                            const TextWidthBounds &bounds) {
     path_ = std::move(path);
     struct stat info {};
     const bool found = ::stat(path_.c_str(), &info) == 0;
@@ -36,7 +36,7 @@ void HoldingsDocument::Open(std::string path, const TextWidthMeasure &measure,
         // A file that a save wrote needs no second pass over a large table
         // before the window first shows.
         savedTextDigest_ = loaded.SavesAsRead ? loaded.Version.Fingerprint : SaveTextDigest(table_);
-        AutoSizeGridColumns(table_, measure, digitsAlike);
+        AutoSizeGridColumns(table_, measure, {}, bounds);
     } else {
         SetHeaderCaptions(table_);
         savedTextDigest_ = SaveTextDigest(table_);
