@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,20 +22,23 @@ struct ByteMap {
     }
     char operator()(char c) const { return To[static_cast<unsigned char>(c)]; }
 
-    // Up to eight bytes as a word, the bytes beyond them zero.
+    // Up to eight bytes as a word, the bytes beyond them zero. Each count
+    // has a copy of its own size, which the compiler makes a few moves.
     std::uint64_t Word(const char *bytes, std::size_t count) const {
-        if (count >= 8)
-            return Word8(bytes);
-        char copy[8] = {};
-        for (std::size_t i = 0; i < count; ++i)
-            copy[i] = (*this)(bytes[i]);
+        return Mapped(Load(bytes, count, std::make_index_sequence<8>()));
+    }
+    template <std::size_t... Less>
+    static std::uint64_t Load(const char *bytes, std::size_t count, std::index_sequence<Less...>) {
         std::uint64_t word = 0;
-        std::memcpy(&word, copy, sizeof word);
+        count = std::min<std::size_t>(count, 8);
+        ((count == Less + 1 ? static_cast<void>(std::memcpy(&word, bytes, Less + 1))
+                            : static_cast<void>(0)),
+         ...);
         return word;
     }
-    std::uint64_t Word8(const char *bytes) const {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes, sizeof word);
+    std::uint64_t Word8(const char *bytes) const { return Word(bytes, 8); }
+
+    std::uint64_t Mapped(std::uint64_t word) const {
         if (!DigitsAsZero)
             return word;
         // A byte is a digit where it is 0x30 to 0x39; clearing its low four
@@ -68,16 +72,14 @@ struct WidthKey {
 bool SameUnderMap(const ByteMap &map, std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
-    if (!map.DigitsAsZero)
-        return a == b;
-    std::size_t i = 0;
-    for (; i + 8 <= a.size(); i += 8)
+    const std::size_t size = a.size();
+    if (size <= 8)
+        return map.Word(a.data(), size) == map.Word(b.data(), size);
+    // Whole words, and the last eight bytes, which may overlap the words.
+    for (std::size_t i = 0; i + 8 < size; i += 8)
         if (map.Word8(a.data() + i) != map.Word8(b.data() + i))
             return false;
-    unsigned difference = 0;
-    for (; i < a.size(); ++i)
-        difference |= static_cast<unsigned char>(map(a[i]) ^ map(b[i]));
-    return difference == 0;
+    return map.Word8(a.data() + size - 8) == map.Word8(b.data() + size - 8);
 }
 
 bool SameKey(const WidthKey &a, std::string_view b) {
@@ -281,8 +283,8 @@ void FitMeasuringCandidates(HoldingsTable &table, ColumnWidths &widths,
     table.ForEachRow([&](int, const HoldingsTable::RowTexts &texts) {
         for (int col = 0; col < ColCount; ++col) {
             const std::string_view text = texts[col];
-            if (text.empty() || text == above[col] ||
-                (aboveExact[col] && SameUnderMap(map, text, above[col])))
+            if (text.empty() ||
+                (aboveExact[col] ? SameUnderMap(map, text, above[col]) : text == above[col]))
                 continue;
             above[col] = text;
             const WidthBounds textBounds = recent.Of(text);
