@@ -73,8 +73,13 @@ bool SameUnderMap(const ByteMap &map, std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     const std::size_t size = a.size();
-    if (size <= 8)
-        return map.Word(a.data(), size) == map.Word(b.data(), size);
+    // A short text byte by byte: most bytes are alike, or digits in both.
+    if (size < 8) {
+        for (std::size_t i = 0; i < size; ++i)
+            if (a[i] != b[i] && map(a[i]) != map(b[i]))
+                return false;
+        return true;
+    }
     // Whole words, and the last eight bytes, which may overlap the words.
     for (std::size_t i = 0; i + 8 < size; i += 8)
         if (map.Word8(a.data() + i) != map.Word8(b.data() + i))
