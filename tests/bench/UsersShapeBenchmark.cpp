@@ -100,7 +100,7 @@ void Run(const std::string &dir, int repeats) {
             const std::string form = made == std::string("made.csv") ? "" : "crlf_";
             auto document = std::make_unique<HoldingsDocument>();
             series[form + "open"].push_back(
-                Milliseconds([&] { document->Open(path, ByteWidths(), [] { return true; }); }));
+                Milliseconds([&] { document->Open(path, ByteWidths()); }));
             series[form + "close_after_open"].push_back(
                 Milliseconds([&] { std::fprintf(stderr, "%d", document->HasUnsavedChanges()); }));
             if (!form.empty())
