@@ -18,7 +18,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -34,6 +33,8 @@
 #include "table/HeaderCaptions.h"
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
+
+#include "UsersShapeTable.h"
 
 extern char **environ;
 
@@ -82,112 +83,14 @@ void MakeHoldings(const std::string &path, int dataRows) {
     SaveGridToCsv(grid, path);
 }
 
-// Names as the exchange's companies have them: 4 to 10 kana and kanji, no
-// digits. A row draws one of a few thousand, so a large table names each
-// many times over.
-constexpr int CompanyCount = 14400;
-const char *const NameCharacters[] = {
-    "日", "本", "東", "京", "大", "阪", "名", "古", "屋", "北", "海", "道", "九", "州", "中",
-    "部", "関", "西", "電", "力", "気", "鉄", "鋼", "化", "学", "工", "業", "製", "薬", "品",
-    "食", "銀", "行", "信", "託", "証", "券", "保", "険", "商", "事", "産", "物", "建", "設",
-    "不", "動", "住", "友", "三", "井", "菱", "新", "光", "興", "精", "機", "械", "自", "車",
-    "航", "空", "運", "輸", "船", "通", "信", "放", "送", "情", "報", "技", "術", "研", "究",
-    "開", "発", "石", "油", "ガ", "ス", "ホ", "ー", "ル", "デ", "ィ", "ン", "グ", "ス", "テ",
-    "ム", "ア", "イ", "エ", "オ", "カ", "キ", "ク", "コ", "サ", "シ", "セ", "ソ", "タ", "チ",
-    "ツ", "ト", "ナ", "ニ", "ネ", "ハ", "ヒ", "フ", "マ", "ミ", "メ", "モ", "ヤ", "ユ", "ラ",
-    "リ", "レ", "ロ", "ワ", "あ", "お", "か", "き", "さ", "し", "た", "ち", "な", "の", "は",
-    "ひ", "ま", "み", "や", "ゆ", "ら", "り", "わ", "紙", "繊", "維", "陶", "器", "硝", "子"};
-
-std::string CompanyName(int company) {
-    std::mt19937 random(static_cast<unsigned>(company) * 2654435761u + 17);
-    std::string name;
-    for (int n = 4 + static_cast<int>(random() % 7); n > 0; --n)
-        name += NameCharacters[random() % std::size(NameCharacters)];
-    return name;
-}
-
-// A price as users type and brokers write it: "19,382.1".
-std::string PriceWithSeparators(unsigned tenths) {
-    const std::string whole = std::to_string(tenths / 10);
-    std::string grouped;
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
-            grouped += ',';
-        grouped += whole[i];
-    }
-    return grouped + "." + std::to_string(tenths % 10);
-}
-
-// The table as an import leaves it: every row one of the companies, priced
-// with separators, the calculated columns empty until the first 計算.
-void MakeUsersHoldings(const std::string &path, int dataRows) {
-    HoldingsTable grid;
-    grid.SetRowCount(dataRows + 1);
-    SetHeaderCaptions(grid);
-    std::mt19937 random(20270104);
-    for (int row = 1; row <= dataRows; ++row) {
-        const int company = static_cast<int>(random() % CompanyCount);
-        grid.SetCell(0, row, std::to_string(row));
-        grid.SetCell(1, row, std::to_string(1300 + company * 7 % 8700));
-        grid.SetCell(2, row, CompanyName(company));
-        grid.SetCell(3, row, std::to_string(100 * (1 + random() % 50)));
-        grid.SetCell(4, row, PriceWithSeparators(1000 + random() % 499000));
-        grid.SetCell(5, row,
-                     std::to_string(1 + random() % 300) + "." + std::to_string(random() % 10));
-    }
-    SaveGridToCsv(grid, path);
-}
-
-// The same bytes as a save wrote them, with each line break CR LF, or with
-// every field in quotes whether it needs them or not. The cells made here
-// hold no quotes and no line breaks.
-std::string RewrittenLines(const std::string &saved, const std::string &shape) {
-    std::string out;
-    out.reserve(saved.size() * 2);
-    if (shape == "users-crlf") {
-        for (char c : saved) {
-            if (c == '\n')
-                out += '\r';
-            out += c;
-        }
-        return out;
-    }
-    bool inQuotes = false;
-    bool openedHere = false;
-    bool fieldStart = true;
-    for (char c : saved) {
-        if (fieldStart && c != '"') {
-            out += '"';
-            openedHere = true;
-        }
-        fieldStart = false;
-        if (c == '"')
-            inQuotes = !inQuotes;
-        if (!inQuotes && (c == ',' || c == '\n')) {
-            if (openedHere)
-                out += '"';
-            openedHere = false;
-            fieldStart = true;
-        }
-        out += c;
-    }
-    return out;
-}
-
 void MakeHoldingsOfShape(const std::string &path, int dataRows, const std::string &shape) {
-    if (shape == "own") {
+    if (shape == "own")
         MakeHoldings(path, dataRows);
-        return;
-    }
-    MakeUsersHoldings(path, dataRows);
-    if (shape == "users")
-        return;
-    std::string saved;
-    {
-        std::ifstream in(path, std::ios::binary);
-        saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << RewrittenLines(saved, shape);
+    else
+        WriteUsersShapeHoldings(path, dataRows,
+                                shape == "users-crlf"     ? HoldingsFileForm::CrLf
+                                : shape == "users-quoted" ? HoldingsFileForm::Quoted
+                                                          : HoldingsFileForm::Saved);
 }
 
 // The broker writes Shift_JIS; the name is 見本 in those bytes.
