@@ -6,8 +6,8 @@ an X server of its own. Every figure is the median of its runs followed by
 the lowest and highest in brackets; every ratio divides by a floor measured
 in the same run, side by side: a bare window for start-up, one pass over the
 table's bytes for the actions, writing the same bytes with fsync for a save.
-The floors are the bare windows that the build has: the one on GTK's C
-interface, and the one on the C++ binding while that is built.
+The start-up floor is a bare window on GTK's C interface, started as the
+program starts.
 
 Each measurement runs on two shapes of table: the benchmark's own (numbered
 names, already calculated) and one shaped as users' tables are (thousands of
@@ -28,7 +28,7 @@ SHAPES = {"own": ["no file", "100", "100k", "1M"], "users": ["100", "100k", "1M"
 ACTION_SHAPES = ["own", "users"]
 BROKER_LINES = 100_000
 ACTIONS = ["calculate", "calculate_again", "sort", "save", "add", "delete", "import"]
-FLOORS = [("C floor", "bare_window_c"), ("gtkmm floor", "bare_window")]
+FLOORS = [("C floor", "bare_window_c")]
 
 # What the program is held to: start-up as a ratio to the C floor (or in
 # seconds at 1M), the three whole-table actions at 1M in milliseconds, and
