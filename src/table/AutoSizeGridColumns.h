@@ -33,9 +33,9 @@ struct TextWidthBounds {
 // Fits every column to its widest text, caption row included, never below
 // the default width, plus 10 pixels of margin: the widths of measuring every
 // text. Given the bounds, only the texts that can be the widest of their
-// column are measured, on a table large enough for that to pay. Without them each distinct text is measured once;
-// where the display draws digits alike, each distinct text with its digits
-// read as zeros.
+// column are measured, on a table large enough for that to pay. Without
+// them each distinct text is measured once; where the display draws digits
+// alike, each distinct text with its digits read as zeros.
 void AutoSizeGridColumns(HoldingsTable &table, const TextWidthMeasure &measure,
                          const DigitsAlikeTest &digitsAlike = {},
                          const TextWidthBounds &bounds = {});
