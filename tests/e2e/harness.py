@@ -19,6 +19,7 @@ import typing
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from polling import TIMEOUT, Failure, check, wait_until  # noqa: E402,F401
+from run_folder import private_home  # noqa: E402
 
 NOBODY = 65534
 
@@ -146,12 +147,7 @@ class Program:
             with open(os.path.join(self.dir, name), "wb") as f:
                 f.write(content.encode() if isinstance(content, str) else content)
         self.home = os.path.join(self.root, "home")
-        for sub in (".local/share", ".config", ".cache"):
-            os.makedirs(os.path.join(self.home, sub))
-        self.env = dict(os.environ)
-        self.env.update(HOME=self.home, XDG_DATA_HOME=os.path.join(self.home, ".local/share"),
-                        XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
-                        XDG_CACHE_HOME=os.path.join(self.home, ".cache"), LANG="C.UTF-8")
+        self.env = private_home(self.home, dict(os.environ, LANG="C.UTF-8"))
         if screen_reader:
             # The toolkit's accessibility modules, as a screen reader's user has them.
             self.env["GTK_MODULES"] = "gail:atk-bridge"

@@ -4,11 +4,14 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+
+#include "TestRunFolder.h"
 
 namespace {
 
@@ -19,10 +22,18 @@ bool IsListing(int argc, char **argv) {
     return false;
 }
 
+bool Set(const char *name) {
+    const char *value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
 int RunUnderXvfb(int argc, char **argv) {
     char self[PATH_MAX] = {};
     if (realpath("/proc/self/exe", self) == nullptr)
         return EXIT_FAILURE;
+    // Where the launcher makes its run folder when no temporary folder
+    // allows running programs.
+    setenv("HARUVEST_TEST_SCRATCH", HARUVEST_TEST_SCRATCH, 0);
     // The launcher lets the server choose a free display number itself, so
     // test programs started at the same moment never race for one.
     std::vector<char *> args = {const_cast<char *>("python3"),
@@ -39,15 +50,17 @@ int RunUnderXvfb(int argc, char **argv) {
 
 int main(int argc, char **argv) {
     const bool listing = IsListing(argc, argv);
-    const char *display = std::getenv("DISPLAY");
-    if (!listing && (display == nullptr || *display == '\0'))
+    if (!listing && !Set("DISPLAY"))
         return RunUnderXvfb(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     if (listing)
         return RUN_ALL_TESTS();
+    const TestRunFolder folder(std::filesystem::path(argv[0]).filename().string());
     // The plain input method turns every key into its character at once,
-    // whatever input method the desktop would pick.
+    // whatever input method the desktop would pick; no accessibility bridge
+    // or other module that the desktop asks for is loaded.
     setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
+    unsetenv("GTK_MODULES");
     gtk_init(&argc, &argv);
     return RUN_ALL_TESTS();
 }
