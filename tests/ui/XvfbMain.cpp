@@ -1,6 +1,10 @@
-// Widget tests need an X display. Without one the program runs itself again
-// under an Xvfb server of its own, so the tests behave the same on a desktop
-// and on a headless build machine. Listing the tests needs no display at all.
+// Widget tests need an X display, and those that take the keyboard focus must
+// not share it with another test running at the same time. So the program
+// runs itself again under an Xvfb server of its own, also on a desktop, where
+// its windows would otherwise take the focus from the developer and from
+// each other. HARUVEST_TEST_ON_DISPLAY=1 runs it on DISPLAY as it is, to
+// watch the tests there (one program at a time). Listing the tests needs no
+// display at all.
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +31,13 @@ bool Set(const char *name) {
     return value != nullptr && *value != '\0';
 }
 
+// Whether DISPLAY is a server that the launcher below started for this
+// program, as opposed to one that others use too.
+bool OnOwnServer() {
+    return Set("DISPLAY") && Set("HARUVEST_PRIVATE_DISPLAY") &&
+           std::strcmp(std::getenv("DISPLAY"), std::getenv("HARUVEST_PRIVATE_DISPLAY")) == 0;
+}
+
 int RunUnderXvfb(int argc, char **argv) {
     char self[PATH_MAX] = {};
     if (realpath("/proc/self/exe", self) == nullptr)
@@ -50,7 +61,9 @@ int RunUnderXvfb(int argc, char **argv) {
 
 int main(int argc, char **argv) {
     const bool listing = IsListing(argc, argv);
-    if (!listing && !Set("DISPLAY"))
+    const char *onDisplay = std::getenv("HARUVEST_TEST_ON_DISPLAY");
+    const bool watched = onDisplay != nullptr && std::strcmp(onDisplay, "1") == 0 && Set("DISPLAY");
+    if (!listing && !watched && !OnOwnServer())
         return RunUnderXvfb(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     if (listing)
