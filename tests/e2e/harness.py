@@ -19,7 +19,11 @@ import typing
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from polling import TIMEOUT, Failure, check, wait_until  # noqa: E402,F401
-from run_folder import private_home  # noqa: E402
+# What a case may start besides the program: a home of its own, a session
+# bus, and the way to end a daemon or every process of a folder so that each
+# removes its sockets.
+from run_folder import (private_home, start_session_bus, stop,  # noqa: E402,F401
+                        stop_processes_within)
 
 NOBODY = 65534
 
