@@ -382,6 +382,8 @@ def main(argv=None):
                         help="size of the long cell in long_cell, in megabytes")
     parser.add_argument("--kills", type=int, default=6,
                         help="how many saves crash_during_save cuts short")
+    parser.add_argument("--write-fault-shim",
+                        help="the library that slows or fails a process's writes")
     parser.add_argument("case", nargs="?", choices=sorted(CASES))
     options = parser.parse_args(argv)
     if options.list:
