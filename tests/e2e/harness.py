@@ -157,7 +157,11 @@ class Program:
             self.env["GTK_MODULES"] = "gail:atk-bridge"
         else:
             self.env["NO_AT_BRIDGE"] = "1"
-        self.env.pop("XDG_RUNTIME_DIR", None)
+        # A runtime folder of its own too: an input method such as uim keeps
+        # its socket there, and without one in the real home, whatever HOME says.
+        self.runtime = os.path.join(self.root, "runtime")
+        os.mkdir(self.runtime, 0o700)
+        self.env["XDG_RUNTIME_DIR"] = self.runtime
         self.process = None
         self.window = None
 
@@ -219,9 +223,10 @@ class Program:
 
     def prepare_for_nobody(self):
         # The program directory stays root's and read-only for the program;
-        # its home and a readable copy of the X authority are its own.
+        # its home, runtime folder and a readable copy of the X authority are
+        # its own.
         os.chmod(self.dir, 0o555)
-        for top, dirs, files in os.walk(self.home):
+        for top, dirs, files in [*os.walk(self.home), *os.walk(self.runtime)]:
             os.chown(top, NOBODY, NOBODY)
         self.share_x_authority()
 
