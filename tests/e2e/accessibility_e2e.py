@@ -3,10 +3,10 @@
 accessibility bus, with the toolkit's gail and atk-bridge modules loaded,
 while xdotool plays the user's keyboard and mouse.
 
-Usage: dbus-run-session -- /usr/bin/python3 accessibility_e2e.py --binary PATH --send-close PATH
-       --button-places PATH
-Run it inside an X server started with -dpi 96 (tests/support/private_xvfb.py
-does that in ctest); pyatspi comes from the system's Python.
+Usage: /usr/bin/python3 accessibility_e2e.py --binary PATH --send-close PATH --button-places PATH
+Run it on a session bus of its own inside an X server started with -dpi 96:
+tests/support/private_xvfb.py --session-bus does both in ctest. pyatspi
+comes from the system's Python.
 """
 import os
 import sys
@@ -153,6 +153,7 @@ def accessibility(program):
 
 
 if __name__ == "__main__":
-    check(os.environ.get("DBUS_SESSION_BUS_ADDRESS"), "a session bus (run under dbus-run-session)")
+    check(os.environ.get("DBUS_SESSION_BUS_ADDRESS"),
+          "a session bus (run under private_xvfb.py --session-bus)")
     # The one case registered here; the harness runs it like any other.
     sys.exit(main([*sys.argv[1:], "accessibility"]))

@@ -8,10 +8,10 @@ run as an unprivileged user with a home of the case's own; that fresh home
 also gives each case a Mozc that starts with the input method off."""
 import os
 import shutil
-import signal
 import subprocess
 
-from harness import NOBODY, WHITE, GridLayout, Skipped, case, check, screenshot, wait_until, xdotool
+from harness import (NOBODY, WHITE, GridLayout, Skipped, case, check, screenshot, start_session_bus,
+                     stop_processes_within, wait_until, xdotool)
 from holdings import CAPTIONS, NEW_TABLE
 
 # The toolkit's files for the machine's own architecture, which the program
@@ -62,10 +62,9 @@ class InputMethod:
             subprocess.run([QUERY_MODULES, IBUS_MODULE], stdout=f, check=True)
         os.chmod(modules, 0o644)
         env.update(GTK_IM_MODULE="ibus", GTK_IM_MODULE_FILE=modules)
-        bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                         stdout=subprocess.PIPE)
-        env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
-        check(env["DBUS_SESSION_BUS_ADDRESS"], "a session bus")
+        # The bus's socket goes in the case's folder, not in /tmp.
+        self.processes.append(start_session_bus(env, program.root, self.prefix,
+                                                stderr=subprocess.DEVNULL))
         self.spawn(["ibus-daemon", "--panel=disable", "--replace"])
 
         def engine_chosen():
@@ -87,16 +86,8 @@ class InputMethod:
     def finish(self):
         """Ends what the case started: the bus, ibus and Mozc's server, which
         ibus starts and which leaves its parent; each is known by the home it
-        runs in."""
-        home = ("HOME=" + self.program.home).encode()
-        for pid in os.listdir("/proc"):
-            if pid.isdigit():
-                try:
-                    with open(f"/proc/{pid}/environ", "rb") as f:
-                        if home in f.read().split(b"\0"):
-                            os.kill(int(pid), signal.SIGKILL)
-                except OSError:
-                    pass
+        runs in. Each is asked to end first, so that it removes its socket."""
+        stop_processes_within(self.program.home)
         for process in self.processes:
             process.wait()
 

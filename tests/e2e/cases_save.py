@@ -88,13 +88,20 @@ def large_table(rows, line_end):
 
 @case()
 def crash_during_save(program):
-    """Save pressed, then kill -9 at a random moment while the file is being
-    written, many times: after every kill the file holds the whole old text
-    or the whole new one, never a mix."""
+    """Save pressed, then kill -9 at moments spread across the writing of the
+    file, many times: after every kill the file holds the whole old text or
+    the whole new one, never a mix. The write-fault library slows each write
+    of the save as a slow disk would, so that the writing lasts long enough
+    for the kills to land in it, and some must have: the file being written
+    was left part written."""
     old = large_table(200_000, "\r\n")
     new = old.replace(b"\r\n", b"\n")
     csv = program.path("Dorvanta.csv")
     hidden = program.path(".Dorvanta.csv.saving")
+    check(program.options.write_fault_shim, "the write-fault library (--write-fault-shim)")
+    # About a second for the table's 6 MB.
+    program.env.update(LD_PRELOAD=program.options.write_fault_shim,
+                       HARUVEST_FAULT_DIR=program.dir, HARUVEST_FAULT_WRITE_DELAY="150000")
 
     def put_old_text():
         with open(csv, "wb") as f:
@@ -107,13 +114,14 @@ def crash_during_save(program):
         text put back differs from what the window saved last, so the save
         asks first whether to overwrite it: Yes."""
         program.click_button("save")
-        end = time.monotonic() + 60
-        asked = False
-        while not (os.path.exists(hidden) or os.stat(csv).st_mtime_ns != old_mtime):
-            check(time.monotonic() < end, "the save to start writing")
+        asked = []
+
+        def writing():
             if not asked and program.windows("Confirmation"):
                 program.key(program.windows("Confirmation")[0], "Tab", "Return")
-                asked = True
+                asked.append(True)
+            return os.path.exists(hidden) or os.stat(csv).st_mtime_ns != old_mtime
+        wait_until("the save to start writing", writing, timeout=60)
 
     def read_csv():
         with open(csv, "rb") as f:
@@ -126,29 +134,30 @@ def crash_during_save(program):
     program.wait_main_window()
     save_until_writing(mtime)
     writing_began = time.monotonic()
-    # The new text is shorter: the file has its length once the save is done.
-    while os.stat(csv).st_size != len(new):
-        check(time.monotonic() < writing_began + 60, "the first save to end")
+    wait_until("the first save to end", lambda: read_csv() == new, timeout=60)
     writing_time = time.monotonic() - writing_began
-    check(read_csv() == new, "the new text after the first save")
     mtime = put_old_text()
 
-    found = {"old": 0, "new": 0, "mid-write": 0}
-    for kill in range(program.options.kills):
+    kills = program.options.kills
+    found = {"old": 0, "new": 0, "part written": 0}
+    for kill in range(kills):
         if kill > 0:
             mtime = put_old_text()
             program.start()
             program.wait_main_window()
         save_until_writing(mtime)
-        time.sleep(random.uniform(0, writing_time * 1.2))
+        # Each kill in its own share of the writing, at a random point in it.
+        time.sleep(writing_time * (kill + random.random()) / kills)
         program.kill()
-        found["mid-write"] += os.path.exists(hidden)
         content = read_csv()
         check(content in (old, new), f"a torn file of {len(content)} bytes after a kill")
         found["old" if content == old else "new"] += 1
-    print(f"writing took {writing_time:.3f} s; {program.options.kills} kills, 0 torn: "
-          f"{found['old']} left the old text, {found['new']} the new; {found['mid-write']} "
-          "found a half-written hidden file")
+        found["part written"] += os.path.exists(hidden) and 0 < os.path.getsize(hidden) < len(new)
+    print(f"writing took {writing_time:.3f} s; {kills} kills, 0 torn: {found['old']} left the "
+          f"old text, {found['new']} the new; {found['part written']} left a part-written "
+          "hidden file")
+    check(found["part written"] >= kills // 2,
+          f"at least {kills // 2} of the {kills} kills in the middle of the writing")
 
 
 def fail_save_and_check_old_file(program):

@@ -19,6 +19,11 @@ import typing
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from polling import TIMEOUT, Failure, check, wait_until  # noqa: E402,F401
+# What a case may start besides the program: a home of its own, a session
+# bus, and the way to end a daemon or every process of a folder so that each
+# removes its sockets.
+from run_folder import (private_home, start_session_bus, stop,  # noqa: E402,F401
+                        stop_processes_within)
 
 NOBODY = 65534
 
@@ -146,18 +151,17 @@ class Program:
             with open(os.path.join(self.dir, name), "wb") as f:
                 f.write(content.encode() if isinstance(content, str) else content)
         self.home = os.path.join(self.root, "home")
-        for sub in (".local/share", ".config", ".cache"):
-            os.makedirs(os.path.join(self.home, sub))
-        self.env = dict(os.environ)
-        self.env.update(HOME=self.home, XDG_DATA_HOME=os.path.join(self.home, ".local/share"),
-                        XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
-                        XDG_CACHE_HOME=os.path.join(self.home, ".cache"), LANG="C.UTF-8")
+        self.env = private_home(self.home, dict(os.environ, LANG="C.UTF-8"))
         if screen_reader:
             # The toolkit's accessibility modules, as a screen reader's user has them.
             self.env["GTK_MODULES"] = "gail:atk-bridge"
         else:
             self.env["NO_AT_BRIDGE"] = "1"
-        self.env.pop("XDG_RUNTIME_DIR", None)
+        # A runtime folder of its own too: an input method such as uim keeps
+        # its socket there, and without one in the real home, whatever HOME says.
+        self.runtime = os.path.join(self.root, "runtime")
+        os.mkdir(self.runtime, 0o700)
+        self.env["XDG_RUNTIME_DIR"] = self.runtime
         self.process = None
         self.window = None
 
@@ -219,9 +223,10 @@ class Program:
 
     def prepare_for_nobody(self):
         # The program directory stays root's and read-only for the program;
-        # its home and a readable copy of the X authority are its own.
+        # its home, runtime folder and a readable copy of the X authority are
+        # its own.
         os.chmod(self.dir, 0o555)
-        for top, dirs, files in os.walk(self.home):
+        for top, dirs, files in [*os.walk(self.home), *os.walk(self.runtime)]:
             os.chown(top, NOBODY, NOBODY)
         self.share_x_authority()
 
@@ -378,7 +383,8 @@ def main(argv=None):
     parser.add_argument("--button-places",
                         help="the program that prints where the window's buttons are")
     parser.add_argument("--write-fault-shim",
-                        help="the library that makes a write, sync or truncation fail, hang or kill")
+                        help="the library that slows a process's writes or makes a write, sync or "
+                             "truncation fail, hang or kill")
     parser.add_argument("--read-fault-shim",
                         help="the library that makes the reads of a chosen file misbehave")
     parser.add_argument("--rename-on-link",

@@ -24,7 +24,7 @@ void WriteAllAndExit(int fd, const std::string &text) {
 
 } // namespace
 
-std::optional<std::string> RunInChild(const std::function<std::string()> &body, bool asNobody) {
+std::optional<std::string> RunInChild(const std::function<std::string()> &body, bool unprivileged) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
         return "pipe failed";
@@ -33,7 +33,8 @@ std::optional<std::string> RunInChild(const std::function<std::string()> &body, 
         return "fork failed";
     if (child == 0) {
         ::close(pipeFds[0]);
-        if (asNobody && (::setgid(NobodyId) != 0 || ::setuid(NobodyId) != 0))
+        if (unprivileged && ::geteuid() == 0 &&
+            (::setgid(NobodyId) != 0 || ::setuid(NobodyId) != 0))
             WriteAllAndExit(pipeFds[1], Unprivileged);
         WriteAllAndExit(pipeFds[1], body());
     }

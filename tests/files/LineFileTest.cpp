@@ -121,10 +121,10 @@ class LockedFileTest : public LineFileTest {
   protected:
     void SetUp() override { WriteBytes(path, OldContent); }
 
-    void Hold(int lockOperation) {
+    // Whether the lock was taken at once.
+    bool Hold(int lockOperation) {
         holder = std::make_unique<FileDescriptor>(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-        ASSERT_TRUE(holder->IsOpen());
-        ASSERT_EQ(::flock(holder->Get(), lockOperation | LOCK_NB), 0);
+        return holder->IsOpen() && ::flock(holder->Get(), lockOperation | LOCK_NB) == 0;
     }
 
     static constexpr std::string_view OldContent = "old,content\nsecond\n";
@@ -132,19 +132,19 @@ class LockedFileTest : public LineFileTest {
 };
 
 TEST_F(LockedFileTest, ReadFailsWhileAnotherHoldsAnExclusiveLock) {
-    Hold(LOCK_EX);
+    ASSERT_TRUE(Hold(LOCK_EX));
     EXPECT_EQ(OutcomeOf([&] { ReadLineFile(path); }),
               "EFOpenError: Unable to open file \"" + path + "\": Try again");
 }
 
 TEST_F(LockedFileTest, ReadSharesASharedLock) {
-    Hold(LOCK_SH);
+    ASSERT_TRUE(Hold(LOCK_SH));
     EXPECT_EQ(ReadLineFile(path), (LineList{"old,content", "second"}));
 }
 
 TEST_F(LockedFileTest, WriteFailsUnderAnyLockAndLeavesTheFileUntouched) {
     for (int lockOperation : {LOCK_SH, LOCK_EX}) {
-        Hold(lockOperation);
+        ASSERT_TRUE(Hold(lockOperation));
         EXPECT_EQ(OutcomeOf([&] { WriteLineFile(path, {"new"}); }),
                   "EFCreateError: Unable to create file \"" + path + "\": Try again");
         EXPECT_EQ(ReadBytes(path), OldContent);
@@ -154,7 +154,7 @@ TEST_F(LockedFileTest, WriteFailsUnderAnyLockAndLeavesTheFileUntouched) {
 TEST_F(LockedFileTest, LockIsReleasedWhenTheOperationEnds) {
     ReadLineFile(path);
     WriteLineFile(path, {"new"});
-    Hold(LOCK_EX);
+    EXPECT_TRUE(Hold(LOCK_EX)) << "the file is still locked after the read and the write";
 }
 
 TEST_F(LockedFileTest, LockHeldByAnotherProcessAlsoConflicts) {
@@ -222,26 +222,36 @@ TEST_F(SizeLimitTest, SaveWithinTheLimitSucceeds) {
     EXPECT_EQ(ReadLineFile(path), fits);
 }
 
-// Permission bits do not stop root, so these run in a child that has become
-// the unprivileged user nobody.
+// Permission bits do not stop root, so root runs these in a child that has
+// become the unprivileged user nobody; anyone else runs them as themselves.
+// Either is the file's owner or one of the others, so every class of the file
+// and the directory gets the same bits: the ones the saver has.
 class PermissionTest : public LineFileTest {
   protected:
-    std::string AsNobody(const std::function<void()> &operation) {
+    // The bits of one class: 06 for read and write, say.
+    std::string Unprivileged(mode_t fileBits, mode_t directoryBits,
+                             const std::function<void()> &operation) {
+        if (FileExists(path))
+            ::chmod(path.c_str(), fileBits * 0111);
+        ::chmod(dir.Path().c_str(), directoryBits * 0111);
         const std::optional<std::string> outcome =
             RunInChild([&] { return OutcomeOf(operation); }, true);
-        if (!outcome)
-            return Skipped;
-        return *outcome;
+        // The test reads what is left whatever the bits were.
+        ::chmod(dir.Path().c_str(), 0777);
+        if (FileExists(path))
+            ::chmod(path.c_str(), 0666);
+        return outcome.value_or(Skipped);
     }
 
     static constexpr const char *Skipped = "cannot become nobody";
     static constexpr std::string_view OldContent = "old\n";
+    static constexpr mode_t ReadOnly = 04, ReadWrite = 06, WriteOnly = 02, None = 0, Open = 07,
+                            Closed = 05;
 };
 
 TEST_F(PermissionTest, ReadOnlyFileIsNotWrittenAndKeepsItsBytes) {
     WriteBytes(path, OldContent);
-    ::chmod(path.c_str(), 0644);
-    const std::string outcome = AsNobody([&] { WriteLineFile(path, {"new"}); });
+    const std::string outcome = Unprivileged(ReadOnly, Open, [&] { WriteLineFile(path, {"new"}); });
     if (outcome == Skipped)
         GTEST_SKIP() << "cannot drop privileges";
     EXPECT_EQ(outcome, "EFCreateError: Unable to create file \"" + path + "\": Permission denied");
@@ -249,8 +259,7 @@ TEST_F(PermissionTest, ReadOnlyFileIsNotWrittenAndKeepsItsBytes) {
 }
 
 TEST_F(PermissionTest, ReadOnlyDirectoryGetsNoNewFile) {
-    ::chmod(dir.Path().c_str(), 0755);
-    const std::string outcome = AsNobody([&] { WriteLineFile(path, {"new"}); });
+    const std::string outcome = Unprivileged(None, Closed, [&] { WriteLineFile(path, {"new"}); });
     if (outcome == Skipped)
         GTEST_SKIP() << "cannot drop privileges";
     EXPECT_EQ(outcome, "EFCreateError: Unable to create file \"" + path + "\": Permission denied");
@@ -259,9 +268,8 @@ TEST_F(PermissionTest, ReadOnlyDirectoryGetsNoNewFile) {
 
 TEST_F(PermissionTest, WritableFileInAReadOnlyDirectoryIsSaved) {
     WriteBytes(path, OldContent);
-    ::chmod(path.c_str(), 0666);
-    ::chmod(dir.Path().c_str(), 0755);
-    const std::string outcome = AsNobody([&] { WriteLineFile(path, {"new"}); });
+    const std::string outcome =
+        Unprivileged(ReadWrite, Closed, [&] { WriteLineFile(path, {"new"}); });
     if (outcome == Skipped)
         GTEST_SKIP() << "cannot drop privileges";
     EXPECT_EQ(outcome, "done");
@@ -270,8 +278,7 @@ TEST_F(PermissionTest, WritableFileInAReadOnlyDirectoryIsSaved) {
 
 TEST_F(PermissionTest, UnreadableFileCannotBeOpened) {
     WriteBytes(path, OldContent);
-    ::chmod(path.c_str(), 0600);
-    const std::string outcome = AsNobody([&] { ReadLineFile(path); });
+    const std::string outcome = Unprivileged(None, Open, [&] { ReadLineFile(path); });
     if (outcome == Skipped)
         GTEST_SKIP() << "cannot drop privileges";
     EXPECT_EQ(outcome, "EFOpenError: Unable to open file \"" + path + "\": Permission denied");
@@ -280,8 +287,8 @@ TEST_F(PermissionTest, UnreadableFileCannotBeOpened) {
 // A file that may be written but not read skips the lock test and is saved.
 TEST_F(PermissionTest, WriteOnlyFileIsSaved) {
     WriteBytes(path, OldContent);
-    ::chmod(path.c_str(), 0622);
-    const std::string outcome = AsNobody([&] { WriteLineFile(path, {"new"}); });
+    const std::string outcome =
+        Unprivileged(WriteOnly, Open, [&] { WriteLineFile(path, {"new"}); });
     if (outcome == Skipped)
         GTEST_SKIP() << "cannot drop privileges";
     EXPECT_EQ(outcome, "done");

@@ -472,13 +472,15 @@ class Window:
 
 
 def desktop_environment(p):
-    """A user's environment in which PATH lacks the prefix's bin."""
+    """A user's environment in which PATH lacks the prefix's bin. Its runtime
+    folder is the case's own: an input method such as uim would otherwise
+    keep its socket in the real home, whatever HOME says."""
     home = os.path.join(p.root, "home")
+    runtime = os.path.join(p.root, "runtime")
     os.makedirs(home, exist_ok=True)
-    environment = dict(os.environ, HOME=home, PATH="/usr/bin:/bin", NO_AT_BRIDGE="1",
-                       LANG="C.UTF-8")
-    environment.pop("XDG_RUNTIME_DIR", None)
-    return environment
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    return dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime, PATH="/usr/bin:/bin",
+                NO_AT_BRIDGE="1", LANG="C.UTF-8")
 
 
 def case_menu_entry_starts_program(p):

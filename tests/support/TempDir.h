@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-// A fresh directory for one test, in the temporary directory (TMPDIR, else
-// /tmp) or in another parent, removed with everything in it when the test
-// ends. It is open to all users so that a child process that has dropped its
-// privileges can reach the files inside.
+// A fresh directory for one test, in the temporary directory (TMPDIR, which
+// a test program's run folder sets, else /tmp) or in another parent, removed
+// with everything in it when the test ends. It is open to all users so that a
+// child process that has dropped its privileges can reach the files inside.
 class TempDir {
   public:
     explicit TempDir(const std::string &parent = std::filesystem::temp_directory_path().string()) {
@@ -43,7 +43,8 @@ class TempDir {
 // code that saves thousands of times a second: the memory file system where
 // there is one.
 inline std::string MemoryScratchParent() {
-    return std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    return std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
+                                                     : std::filesystem::temp_directory_path();
 }
 
 inline std::string ReadBytes(const std::string &path) {

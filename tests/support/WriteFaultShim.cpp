@@ -19,12 +19,18 @@
 // With HARUVEST_FAULT_TRACE set, each of these calls that counts is also
 // written to that file as one line, the call and the path ("fsync /d/f"), in
 // the order made, so that a test can tell what reached the disk before what.
+// With HARUVEST_FAULT_WRITE_DELAY set, each pwrite that counts writes its
+// bytes as a slow disk would, a little at a time, taking that many
+// microseconds for every MiB, so that a test can kill a program while a
+// file is part written.
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <string>
@@ -101,20 +107,45 @@ template <typename Function> Function Real(const char *name) {
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
+template <typename Write>
+ssize_t WriteSlowly(Write real, int fd, const char *bytes, size_t count, off_t offset,
+                    long long microsecondsPerMiB) {
+    constexpr size_t Step = 64 << 10;
+    size_t done = 0;
+    while (done < count) {
+        const size_t step = std::min(Step, count - done);
+        const long long microseconds = microsecondsPerMiB * static_cast<long long>(step) >> 20;
+        timespec wait{static_cast<time_t>(microseconds / 1000000),
+                      static_cast<long>(microseconds % 1000000) * 1000};
+        while (::nanosleep(&wait, &wait) != 0 && errno == EINTR)
+            ;
+        const ssize_t written = real(fd, bytes + done, step, offset + static_cast<off_t>(done));
+        if (written <= 0)
+            return done > 0 ? static_cast<ssize_t>(done) : written;
+        done += static_cast<size_t>(written);
+    }
+    return static_cast<ssize_t>(done);
+}
+
 } // namespace
 
 extern "C" {
 
 ssize_t pwrite64(int fd, const void *buffer, size_t count, off_t offset) {
     static const auto real = Real<ssize_t (*)(int, const void *, size_t, off_t)>("pwrite64");
-    if (Strikes("pwrite", PathOf(fd))) {
+    const std::string path = PathOf(fd);
+    if (Strikes("pwrite", path)) {
         const int error = errno;
         real(fd, buffer, count / 2, offset);
         KillWhereAsked();
         errno = error;
         return -1;
     }
-    return real(fd, buffer, count, offset);
+    const char *delay = std::getenv("HARUVEST_FAULT_WRITE_DELAY");
+    if (delay == nullptr || !UnderFaultDir(path))
+        return real(fd, buffer, count, offset);
+    return WriteSlowly(real, fd, static_cast<const char *>(buffer), count, offset,
+                       std::atoll(delay));
 }
 
 ssize_t pwrite(int fd, const void *buffer, size_t count, off_t offset) {

@@ -1,21 +1,26 @@
 #!/usr/bin/env python3
 """Runs a command under an X server of its own.
 
-Usage: private_xvfb.py COMMAND [ARG...]
+Usage: private_xvfb.py [--session-bus] COMMAND [ARG...]
 
 The server picks its display number itself (-displayfd) and holds it from the
 moment it binds the socket, so two tests started at once never race for the
 same number as servers chosen by a lock-file scan do. -noreset keeps the
 server up while clients come and go, and a private cookie keeps other users'
-clients out. The command's exit status is this script's.
+clients out. The command runs in a run folder of its own (run_folder.py
+beside this script), with --session-bus on a session bus of its own too, and
+learns the server it was given from HARUVEST_PRIVATE_DISPLAY. The command's
+exit status is this script's.
 """
 import os
 import secrets
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
+
+# The modules are read from the source tree, which a test leaves as it was.
+sys.dont_write_bytecode = True
+
+from run_folder import RunFolder, command_line, run, start_session_bus, stop  # noqa: E402
 
 SCREEN = ["-screen", "0", "1280x1024x24", "-dpi", "96"]
 START_TIMEOUT = 60
@@ -57,31 +62,29 @@ def start_server(directory, cookie):
 
 
 def main():
-    if len(sys.argv) < 2:
-        sys.stderr.write(__doc__)
-        return 2
-    directory = tempfile.mkdtemp(prefix="haruvest-xvfb-")
-    server = None
+    command, session_bus = command_line(__doc__)
+    folder = RunFolder("x")
+    server = bus = None
     try:
         cookie = secrets.token_hex(16)
-        server, display = start_server(directory, cookie)
-        client_authority = os.path.join(directory, "client")
+        server, display = start_server(folder.path, cookie)
+        client_authority = os.path.join(folder.path, "client")
         add_cookie(client_authority, display, cookie)
-        environment = dict(os.environ, DISPLAY=display, XAUTHORITY=client_authority)
-        command = subprocess.Popen(sys.argv[1:], env=environment)
-        # ctest stops a test that runs too long with SIGTERM: pass it on, so
-        # that the server below is still taken down.
-        signal.signal(signal.SIGTERM, lambda *_: command.terminate())
-        return command.wait()
+        environment = folder.environment()
+        environment.update(DISPLAY=display, XAUTHORITY=client_authority,
+                           HARUVEST_PRIVATE_DISPLAY=display)
+        if session_bus:
+            bus = start_session_bus(environment, folder.runtime)
+        return run(command, environment)
     finally:
+        # The command's daemons go first, while the server they may talk
+        # to is still there.
+        if bus is not None:
+            stop(bus)
+        folder.stop_processes()
         if server is not None:
-            server.terminate()
-            try:
-                server.wait(timeout=START_TIMEOUT)
-            except subprocess.TimeoutExpired:
-                server.kill()
-                server.wait()
-        shutil.rmtree(directory, ignore_errors=True)
+            stop(server, START_TIMEOUT)
+        folder.remove()
 
 
 if __name__ == "__main__":

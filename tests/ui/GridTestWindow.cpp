@@ -1,5 +1,6 @@
 #include "GridTestWindow.h"
 
+#include <gtest/gtest.h>
 #include <string>
 
 #include "SyntheticEvents.h"
@@ -13,22 +14,51 @@ GridTestWindow::GridTestWindow(HoldingsTable &table, int width, int height)
     gtk_window_set_default_size(GTK_WINDOW(Window.get()), width, height);
     gtk_window_move(GTK_WINDOW(Window.get()), 0, 0);
     gtk_widget_show_all(Window.get());
-    Settle();
+    EXPECT_TRUE(SettleUntil([this] {
+        return gdk_window_is_viewable(gtk_widget_get_window(Window.get()));
+    })) << "the window on the screen";
     // No window manager runs under Xvfb: the window takes the X input focus
     // itself, so that GTK treats it as the active window as on a desktop.
     gdk_window_focus(gtk_widget_get_window(Window.get()), GDK_CURRENT_TIME);
-    Settle();
+    EXPECT_TRUE(SettleUntil([this] { return gtk_window_is_active(GTK_WINDOW(Window.get())); }))
+        << "the window active";
     gtk_widget_grab_focus(Grid.Canvas());
     Settle();
 }
 
+// Everything asked of the X server has been answered, and its outcome
+// handled, once a round trip to the server brings no event and leaves GTK
+// no idle work (layout, drawing). A main loop that never settles fails the
+// test rather than hanging it.
 void GridTestWindow::Settle() {
-    for (int round = 0; round < 3; ++round) {
+    const gint64 end = g_get_monotonic_time() + 20 * G_USEC_PER_SEC;
+    do {
         while (gtk_events_pending())
             gtk_main_iteration_do(FALSE);
         gdk_window_process_all_updates();
-        gdk_flush();
+        gdk_display_sync(gdk_display_get_default());
+    } while (gtk_events_pending() && g_get_monotonic_time() < end);
+    EXPECT_FALSE(gtk_events_pending()) << "the main loop still busy after 20 s";
+}
+
+bool GridTestWindow::SettleUntil(const std::function<bool()> &condition) {
+    bool late = false;
+    const guint guard = g_timeout_add_seconds(
+        20,
+        [](gpointer late) -> gboolean {
+            *static_cast<bool *>(late) = true;
+            return FALSE;
+        },
+        &late);
+    Settle();
+    // Nothing left to handle: the main loop waits for the next event.
+    while (!condition() && !late) {
+        gtk_main_iteration_do(TRUE);
+        Settle();
     }
+    if (!late)
+        g_source_remove(guard);
+    return condition();
 }
 
 void GridTestWindow::Press(int x, int y, guint button, guint state) {

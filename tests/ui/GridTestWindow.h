@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <gtk/gtk.h>
 
 #include "table/HoldingsTable.h"
@@ -19,6 +20,9 @@ class GridTestWindow {
 
     // Runs the main loop until nothing is pending, redraws included.
     void Settle();
+    // Runs the main loop until condition holds, for 20 s at most; whether it
+    // came to hold.
+    bool SettleUntil(const std::function<bool()> &condition);
 
     void Press(int x, int y, guint button = 1, guint state = 0);
     void Release(int x, int y, guint button = 1, guint state = 0);
