@@ -14,7 +14,7 @@
 HoldingsDocument::HoldingsDocument(int defaultColWidth) : table_(defaultColWidth) {}
 
 void HoldingsDocument::Open(std::string path, const TextWidthMeasure &measure,
-                            const DigitsAlikeTest &digitsAlike) {
+                            const TextWidthBounds &bounds) {
     path_ = std::move(path);
     struct stat info {};
     const bool found = ::stat(path_.c_str(), &info) == 0;
@@ -40,7 +40,7 @@ void HoldingsDocument::Open(std::string path, const TextWidthMeasure &measure,
         // a save would write; for any other, what a save would write is
         // never worked out, and any change counts.
         NoteSaved(loaded.SavesAsRead ? std::optional(loaded.Version.Fingerprint) : std::nullopt);
-        AutoSizeGridColumns(table_, measure, digitsAlike);
+        AutoSizeGridColumns(table_, measure, {}, bounds);
         FindUnfinishedSave();
     } else {
         SetHeaderCaptions(table_);
@@ -107,12 +107,9 @@ void HoldingsDocument::FindUnfinishedSave() {
         RemoveUnfinishedSave(note);
 }
 
-void HoldingsDocument::LoadUnfinishedSaveVersion(const TextWidthMeasure &measure,
-                                                 const DigitsAlikeTest &digitsAlike) {
-    if (!unfinishedVersion_)
-        return;
-    LoadGridFromCsv(table_, *unfinishedVersion_);
-    AutoSizeGridColumns(table_, measure, digitsAlike);
+void HoldingsDocument::LoadUnfinishedSaveVersion() {
+    if (unfinishedVersion_)
+        LoadGridFromCsv(table_, *unfinishedVersion_);
 }
 
 void HoldingsDocument::Save(bool overwriteChanges) {

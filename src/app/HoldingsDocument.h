@@ -21,11 +21,12 @@ class HoldingsDocument {
     const std::string &Path() const { return path_; }
 
     // Makes path the holdings file and loads it into the table with the
-    // columns fitted, or writes the captions when there is no such file or
+    // columns fitted (measuring only the texts that the bounds, where given,
+    // leave as the widest), or writes the captions when there is no such file or
     // only a directory of that name. An exception leaves the table as far as
     // it got, and the file counts as not loaded when it holds anything.
     void Open(std::string path, const TextWidthMeasure &measure,
-              const DigitsAlikeTest &digitsAlike = {});
+              const TextWidthBounds &bounds = {});
 
     // Whether a save now would write something other than what the file was
     // last loaded or saved as, or the file no longer holds what the table
@@ -57,10 +58,9 @@ class HoldingsDocument {
     // save, writing the file in place, did not finish replacing: the file
     // as opened is what it left part-way. Nothing when the file is whole.
     const std::optional<std::string> &UnfinishedSaveVersion() const { return unfinishedVersion_; }
-    // Loads that version into the table, the columns fitted; the file stays
-    // as it is until the next save, and the table counts as unsaved.
-    void LoadUnfinishedSaveVersion(const TextWidthMeasure &measure,
-                                   const DigitsAlikeTest &digitsAlike = {});
+    // Loads that version into the table; the file stays as it is until the
+    // next save, and the table counts as unsaved. The caller fits the columns.
+    void LoadUnfinishedSaveVersion();
 
   private:
     std::optional<TextFingerprintValue> KnownFingerprint() const;

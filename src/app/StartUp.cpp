@@ -25,7 +25,7 @@ std::string ProgramDirectory() {
 }
 
 void StartUp(ProgramSettings &settings, HoldingsDocument &document, const TextWidthMeasure &measure,
-             const std::string &directory, const DigitsAlikeTest &digitsAlike) {
+             const std::string &directory, const TextWidthBounds &bounds) {
     // Settings that cannot be read must not hide the holdings: the error is
     // shown once the table is loaded, the import meanwhile uses the default
     // positions, and the close, with no settings object, writes nothing over
@@ -36,7 +36,7 @@ void StartUp(ProgramSettings &settings, HoldingsDocument &document, const TextWi
     } catch (const std::exception &) {
         settingsError = std::current_exception();
     }
-    document.Open(directory + "Dorvanta.csv", measure, digitsAlike);
+    document.Open(directory + "Dorvanta.csv", measure, bounds);
     if (settingsError)
         std::rethrow_exception(settingsError);
 }

@@ -20,4 +20,4 @@ std::string ProgramDirectory();
 // loaded. Any other exception leaves at once, with the settings and the
 // document as far as they got.
 void StartUp(ProgramSettings &settings, HoldingsDocument &document, const TextWidthMeasure &measure,
-             const std::string &directory, const DigitsAlikeTest &digitsAlike = {});
+             const std::string &directory, const TextWidthBounds &bounds = {});

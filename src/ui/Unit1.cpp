@@ -198,32 +198,33 @@ bool TForm1::OnDeleteEvent(GdkEvent *) {
 }
 
 void TForm1::FormCreate() {
-    // Fonts made for screens draw digits alike, and knowing it takes thousands
-    // of texts laid out: the loaded table is fitted as if the font did, the
-    // check waits until the window is shown, and a font that draws digits
-    // apart has the columns fitted again.
-    StartUp(settings_, document_, GridTextWidth(), programDirectory_, [this] {
-        columnsFittedAssumingDigitsAlike_ = true;
-        return true;
-    });
-    digitsCheck_.StartIdle<&TForm1::CheckDigitsWhenIdle>(this, G_PRIORITY_LOW);
+    // Fonts compose most texts from the advances of their characters and of
+    // the pairs they kern, and knowing that a font does takes thousands of
+    // texts laid out: the loaded table is fitted as if it did, the check
+    // waits until the window is shown, and a font that fails it has the
+    // columns fitted again by laying out every text.
+    columnsFittedBeforeFontChecks_ = true;
+    StartUp(settings_, document_, GridTextWidth(), programDirectory_, GridTextBounds());
+    fontChecks_.StartIdle<&TForm1::CheckFontWhenIdle>(this, G_PRIORITY_LOW);
 }
 
 void TForm1::OfferUnfinishedSaveVersion() {
     const std::optional<std::string> &version = document_.UnfinishedSaveVersion();
-    if (version && dialogs_.Confirm(UnfinishedSaveQuestion(*version, programDirectory_)))
-        document_.LoadUnfinishedSaveVersion(GridTextWidth(),
-                                            [this] { return StringGrid1.DigitsDrawnAlike(); });
-}
-
-bool TForm1::CheckDigitsWhenIdle() {
-    if (!StringGrid1.StepDigitsCheck())
-        return true;
-    if (columnsFittedAssumingDigitsAlike_ && !StringGrid1.DigitsDrawnAlike()) {
+    if (version && dialogs_.Confirm(UnfinishedSaveQuestion(*version, programDirectory_))) {
+        document_.LoadUnfinishedSaveVersion();
         FitColumns();
         StringGrid1.TableChanged();
     }
-    columnsFittedAssumingDigitsAlike_ = false;
+}
+
+bool TForm1::CheckFontWhenIdle() {
+    if (!StringGrid1.StepFontChecks())
+        return true;
+    if (columnsFittedBeforeFontChecks_ && !StringGrid1.BoundsHold()) {
+        FitColumns();
+        StringGrid1.TableChanged();
+    }
+    columnsFittedBeforeFontChecks_ = false;
     return false;
 }
 
@@ -231,10 +232,15 @@ TextWidthMeasure TForm1::GridTextWidth() {
     return [this](std::string_view text) { return StringGrid1.MeasureText(text); };
 }
 
+TextWidthBounds TForm1::GridTextBounds() {
+    return StringGrid1.WidthBoundsOfTexts();
+}
+
 void TForm1::FitColumns() {
-    AutoSizeGridColumns(document_.Table(), GridTextWidth(),
-                        [this] { return StringGrid1.DigitsDrawnAlike(); });
-    columnsFittedAssumingDigitsAlike_ = false;
+    AutoSizeGridColumns(
+        document_.Table(), GridTextWidth(), [this] { return StringGrid1.DigitsDrawnAlike(); },
+        StringGrid1.BoundsHold() ? GridTextBounds() : TextWidthBounds());
+    columnsFittedBeforeFontChecks_ = false;
 }
 
 bool TForm1::FormCloseQuery() {

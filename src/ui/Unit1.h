@@ -73,13 +73,16 @@ class TForm1 {
     void ShowFailure(const std::string &message);
     // The close button: closes only when FormCloseQuery and FormClose let it.
     bool OnDeleteEvent(GdkEvent *event);
-    // How wide a text is in the grid's font.
+    // How wide a text is in the grid's font, and the bounds of its width
+    // without laying it out.
     TextWidthMeasure GridTextWidth();
+    TextWidthBounds GridTextBounds();
     // Fits the columns to their texts, in the grid's font.
     void FitColumns();
-    // A few more cases of whether the grid's font draws digits alike, while
-    // the window has nothing else to do; false once the answer is known.
-    bool CheckDigitsWhenIdle();
+    // A few more cases of whether the grid's font draws digits alike and
+    // keeps widths within their bounds, while the window has nothing else to
+    // do; false once both answers are known.
+    bool CheckFontWhenIdle();
     // A button's click, run as every handler is run.
     template <void (TForm1::*Handler)()> void OnClicked() {
         RunHandler([this] { (this->*Handler)(); });
@@ -95,8 +98,8 @@ class TForm1 {
     // Errors that leave a handler of a widget without a guard of its own.
     ErrorHandOff otherFailures_;
     HandlerErrorSink handlerErrors_;
-    // Start-up fits the columns before the font's digits have been checked.
-    bool columnsFittedAssumingDigitsAlike_ = false;
+    // Start-up fits the columns before the font's bounds have been checked.
+    bool columnsFittedBeforeFontChecks_ = false;
 
   public:
     OwnedWidget Layout;
@@ -113,7 +116,7 @@ class TForm1 {
   private:
     // Last, so that they are disconnected before anything they call goes.
     MainLoopSource iconSetting_;
-    MainLoopSource digitsCheck_;
+    MainLoopSource fontChecks_;
     std::vector<ListenerToken> listening_;
     std::vector<SignalConnection> connections_;
 };

@@ -100,7 +100,7 @@ void Run(const std::string &dir, int repeats) {
             const std::string form = made == std::string("made.csv") ? "" : "crlf_";
             auto document = std::make_unique<HoldingsDocument>();
             series[form + "open"].push_back(
-                Milliseconds([&] { document->Open(path, ByteWidths(), [] { return true; }); }));
+                Milliseconds([&] { document->Open(path, ByteWidths()); }));
             series[form + "close_after_open"].push_back(
                 Milliseconds([&] { std::fprintf(stderr, "%d", document->HasUnsavedChanges()); }));
             if (!form.empty())
@@ -159,7 +159,7 @@ int main(int argc, char **argv) {
     if (args.size() == 3 && args[0] == "make") {
         const int rows = std::stoi(args[2]);
         WriteUsersShapeHoldings(args[1] + "/made.csv", rows);
-        WriteUsersShapeHoldings(args[1] + "/made-crlf.csv", rows, false);
+        WriteUsersShapeHoldings(args[1] + "/made-crlf.csv", rows, HoldingsFileForm::CrLf);
         WriteUsersShapeBrokerFile(args[1] + "/broker.csv", rows);
     } else if (args.size() == 3 && args[0] == "run") {
         Run(args[1], std::stoi(args[2]));

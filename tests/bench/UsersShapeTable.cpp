@@ -70,11 +70,21 @@ class Holdings {
     std::vector<std::string> names_;
 };
 
-std::string QuotedEverywhere(const TableRow &row) {
+// The cells made here hold no quotes and no line breaks, so a field needs
+// quotes only for its commas.
+std::string LineInForm(const TableRow &row, HoldingsFileForm form) {
     std::string line;
-    for (std::size_t col = 0; col < row.size(); ++col)
-        line.append(col ? ",\"" : "\"").append(row[col]).append("\"");
-    return line.append("\r\n");
+    for (std::size_t col = 0; col < row.size(); ++col) {
+        const bool quoted =
+            form == HoldingsFileForm::Quoted || row[col].find(',') != std::string::npos;
+        if (col)
+            line += ',';
+        if (quoted)
+            line.append("\"").append(row[col]).append("\"");
+        else
+            line.append(row[col]);
+    }
+    return line.append(form == HoldingsFileForm::CrLf ? "\r\n" : "\n");
 }
 
 void WriteAll(const std::string &path, const std::string &text) {
@@ -98,7 +108,7 @@ std::string ToShiftJis(const std::string &utf8) {
 
 } // namespace
 
-void WriteUsersShapeHoldings(const std::string &path, int dataRows, bool saveForm) {
+void WriteUsersShapeHoldings(const std::string &path, int dataRows, HoldingsFileForm form) {
     HoldingsTable grid;
     grid.SetRowCount(dataRows + 1);
     SetHeaderCaptions(grid);
@@ -110,13 +120,13 @@ void WriteUsersShapeHoldings(const std::string &path, int dataRows, bool saveFor
         for (int col = 0; col < static_cast<int>(std::size(texts)); ++col)
             grid.SetCell(col, row, texts[col]);
     }
-    if (saveForm) {
+    if (form == HoldingsFileForm::Saved) {
         SaveGridToCsv(grid, path);
         return;
     }
     std::string text;
     for (int row = 0; row < grid.RowCount(); ++row)
-        text += QuotedEverywhere(grid.Rows(row));
+        text += LineInForm(grid.Rows(row), form);
     WriteAll(path, text);
 }
 

@@ -8,9 +8,14 @@
 // columns are empty, as an import leaves them. The same seed gives the same
 // table on every machine.
 
-// Writes a holdings file of dataRows such rows, as a save writes it, or with
-// CR LF line ends and every field quoted where saveForm is false.
-void WriteUsersShapeHoldings(const std::string &path, int dataRows, bool saveForm = true);
+// How the file's lines stand: as a save writes them, with CR LF line ends, or
+// with every field quoted whether it needs it or not (as some programs that
+// the user edits the file with write it).
+enum class HoldingsFileForm { Saved, CrLf, Quoted };
+
+// Writes a holdings file of dataRows such rows in the form given.
+void WriteUsersShapeHoldings(const std::string &path, int dataRows,
+                             HoldingsFileForm form = HoldingsFileForm::Saved);
 
 // Writes a broker export in Shift_JIS of that many holdings, 40 fields a line
 // with the five read at the positions UsersShapeBrokerColumns gives.

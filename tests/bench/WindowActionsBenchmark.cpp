@@ -3,9 +3,12 @@
 // long the user waits. Run by scripts/bench under an X server; it prints one
 // "name value" line per figure.
 //
-//   window_actions_benchmark make DIR ROWS BROKER_FILE BROKER_LINES
-//       writes DIR/Dorvanta.csv with ROWS calculated holdings (none for 0)
-//       and a broker export of BROKER_LINES holdings
+//   window_actions_benchmark make DIR ROWS BROKER_FILE BROKER_LINES [SHAPE]
+//       writes DIR/Dorvanta.csv with ROWS holdings (none for 0) and a broker
+//       export of BROKER_LINES holdings. SHAPE "own" (the default) is a
+//       calculated table of numbered names; "users" is a table as users have
+//       them after an import, and "users-crlf" and "users-quoted" the same
+//       with CR LF line ends or every field quoted.
 //   window_actions_benchmark run DIR BROKER_FILE
 //       opens the window on DIR and times the actions
 #include <chrono>
@@ -30,6 +33,8 @@
 #include "table/HeaderCaptions.h"
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
+
+#include "UsersShapeTable.h"
 
 extern char **environ;
 
@@ -76,6 +81,16 @@ void MakeHoldings(const std::string &path, int dataRows) {
     }
     CalculateDividends(grid);
     SaveGridToCsv(grid, path);
+}
+
+void MakeHoldingsOfShape(const std::string &path, int dataRows, const std::string &shape) {
+    if (shape == "own")
+        MakeHoldings(path, dataRows);
+    else
+        WriteUsersShapeHoldings(path, dataRows,
+                                shape == "users-crlf"     ? HoldingsFileForm::CrLf
+                                : shape == "users-quoted" ? HoldingsFileForm::Quoted
+                                                          : HoldingsFileForm::Saved);
 }
 
 // The broker writes Shift_JIS; the name is 見本 in those bytes.
@@ -228,10 +243,11 @@ int Run(const std::string &self, const std::string &dir, const std::string &brok
 
 int main(int argc, char *argv[]) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "make" && argc == 6) {
+    if (mode == "make" && (argc == 6 || argc == 7)) {
         const int rows = std::atoi(argv[3]);
         if (rows > 0)
-            MakeHoldings(std::string(argv[2]) + "/Dorvanta.csv", rows);
+            MakeHoldingsOfShape(std::string(argv[2]) + "/Dorvanta.csv", rows,
+                                argc == 7 ? argv[6] : "own");
         MakeBrokerFile(argv[4], std::atoi(argv[5]));
         return 0;
     }

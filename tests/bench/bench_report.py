@@ -6,8 +6,14 @@ an X server of its own. Every figure is the median of its runs followed by
 the lowest and highest in brackets; every ratio divides by a floor measured
 in the same run, side by side: a bare window for start-up, one pass over the
 table's bytes for the actions, writing the same bytes with fsync for a save.
-The floors are the bare windows that the build has: the one on GTK's C
-interface, and the one on the C++ binding while that is built.
+The start-up floor is a bare window on GTK's C interface, started as the
+program starts.
+
+Each measurement runs on two shapes of table: the benchmark's own (numbered
+names, already calculated) and one shaped as users' tables are (thousands of
+distinct company names, prices with separators, the calculated columns empty
+as an import leaves them), whose file also comes with CR LF line ends and
+with every field quoted for the start-up.
 """
 import os
 import shutil
@@ -16,15 +22,19 @@ import subprocess
 import sys
 
 SIZES = [("100", 100), ("100k", 100_000), ("1M", 1_000_000)]
+# The table shapes, as the generator names them, and the sizes each starts on.
+SHAPES = {"own": ["no file", "100", "100k", "1M"], "users": ["100", "100k", "1M"],
+          "users-crlf": ["100k", "1M"], "users-quoted": ["100k", "1M"]}
+ACTION_SHAPES = ["own", "users"]
 BROKER_LINES = 100_000
 ACTIONS = ["calculate", "calculate_again", "sort", "save", "add", "delete", "import"]
-FLOORS = [("C floor", "bare_window_c"), ("gtkmm floor", "bare_window")]
+FLOORS = [("C floor", "bare_window_c")]
 
 # What the program is held to: start-up as a ratio to the C floor (or in
 # seconds at 1M), the three whole-table actions at 1M in milliseconds, and
 # the peak memory at 1M after them.
-STARTUP_TARGETS = {"no file": ("ratio", 1.15), "100": ("ratio", 1.15),
-                   "100k": ("ratio", 2.0), "1M": ("ms", 450.0)}
+STARTUP_TARGETS = {"no file": ("ratio", 1.10), "100": ("ratio", 1.10),
+                   "100k": ("ratio", 1.5), "1M": ("ms", 150.0)}
 ACTION_TARGETS = {"calculate": 150.0, "sort": 150.0, "save": 150.0}
 PEAK_TARGET_MB = 200
 # The holdings file as made, beside the one that the runs save over.
@@ -63,13 +73,14 @@ def measure_startup(build, dirs, repeats):
     floors = [(name, os.path.join(build, "tests/bench", target)) for name, target in FLOORS
               if os.path.exists(os.path.join(build, "tests/bench", target))]
     times = {}
-    for label, d in dirs.items():
-        times[label] = {name: [] for name, _ in floors}
-        times[label]["Haruvest"] = []
+    for (shape, label), d in dirs.items():
+        key = (shape, label)
+        times[key] = {name: [] for name, _ in floors}
+        times[key]["Haruvest"] = []
         for _ in range(repeats if label != "1M" else max(3, repeats // 2)):
             for name, program in floors:
-                times[label][name].append(time_to_map(build, program))
-            times[label]["Haruvest"].append(time_to_map(build, os.path.join(d, "haruvest")))
+                times[key][name].append(time_to_map(build, program))
+            times[key]["Haruvest"].append(time_to_map(build, os.path.join(d, "haruvest")))
     return [name for name, _ in floors], times
 
 
@@ -77,9 +88,9 @@ def print_startup(floor_names, times):
     print("Start-up to the mapped window, ms, median [lowest-highest]; each ratio is the"
           " median of the runs' own ratios to the floor run beside them")
     columns = floor_names + ["Haruvest"]
-    print(f"{'table':<9}" + "".join(f"{name:>24}" for name in columns)
+    print(f"{'table':<22}" + "".join(f"{name:>24}" for name in columns)
           + "".join(f"{'vs ' + name.split()[0]:>22}" for name in floor_names) + "   target")
-    for label, series in times.items():
+    for (shape, label), series in times.items():
         cells = "".join(f"{spread(series[name]):>24}" for name in columns)
         ratios = {name: [p / f for p, f in zip(series["Haruvest"], series[name])]
                   for name in floor_names}
@@ -92,7 +103,7 @@ def print_startup(floor_names, times):
                       f"{verdict(statistics.median(series['Haruvest']), limit)}")
         else:
             target = "(no C floor built)"
-        print(f"{label:<9}{cells}   {target}")
+        print(f"{shape + ' ' + label:<22}{cells}   {target}")
 
 
 def fresh_start(d):
@@ -102,22 +113,22 @@ def fresh_start(d):
     shutil.rmtree(os.path.join(d, "backup"), ignore_errors=True)
 
 
-def measure_actions(bench, dirs, broker, repeats):
+def measure_actions(bench, dirs, broker, repeats, shape):
     runs = {}
     for label, _ in SIZES:
         count = repeats if label == "100" else max(3, repeats // 2)
         runs[label] = []
         for _ in range(count):
-            fresh_start(dirs[label])
-            runs[label].append(figures(run([bench, "run", dirs[label], broker])))
+            fresh_start(dirs[shape, label])
+            runs[label].append(figures(run([bench, "run", dirs[shape, label], broker])))
     return runs
 
 
-def print_actions(runs):
+def print_actions(runs, shape):
     series = lambda label, key: [r[key] for r in runs[label]]
     header = "".join(f"{label:>22}" for label, _ in SIZES)
-    print("Actions on the window, ms from the click until the window has handled every"
-          " event and redrawn, median [lowest-highest]")
+    print(f"Actions on the window, {shape} table, ms from the click until the window has"
+          " handled every event and redrawn, median [lowest-highest]")
     print(f"{'action':<17}{header}{'1M/100k':>9}{'1M/pass':>9}   target at 1M")
     for action in ["open", "table_pass"] + ACTIONS:
         cells = "".join(f"{spread(series(label, action)):>22}" for label, _ in SIZES)
@@ -136,7 +147,7 @@ def print_actions(runs):
         for label, _ in SIZES)
     print(f"{'save / floor':<17}{cells}")
     print()
-    print("Peak RSS, MB, after each step, median [lowest-highest]")
+    print(f"Peak RSS, {shape} table, MB, after each step, median [lowest-highest]")
     print(f"{'after':<17}{header}{'1M/100k':>9}   target at 1M")
     for step in ["open"] + ACTIONS:
         key = "rss_after_" + step
@@ -157,20 +168,26 @@ def main():
     bench = os.path.join(build, "tests/bench/window_actions_benchmark")
     broker = os.path.join(scratch, "broker.csv")
 
+    rows_of = dict([("no file", 0)] + SIZES)
     dirs = {}
-    for label, rows in [("no file", 0)] + SIZES:
-        d = os.path.join(scratch, label.replace(" ", "-"))
-        os.makedirs(d, exist_ok=True)
-        shutil.copy(os.path.join(build, "haruvest"), d)
-        run([bench, "make", d, str(rows), broker, str(BROKER_LINES)])
-        if rows:
-            shutil.copy(os.path.join(d, "Dorvanta.csv"), os.path.join(d, PRISTINE))
-        dirs[label] = d
+    for shape, labels in SHAPES.items():
+        for label in labels:
+            rows = rows_of[label]
+            d = os.path.join(scratch, shape + "-" + label.replace(" ", "-"))
+            os.makedirs(d, exist_ok=True)
+            shutil.copy(os.path.join(build, "haruvest"), d)
+            run([bench, "make", d, str(rows), broker, str(BROKER_LINES), shape])
+            if rows:
+                shutil.copy(os.path.join(d, "Dorvanta.csv"), os.path.join(d, PRISTINE))
+            dirs[shape, label] = d
 
     floor_names, times = measure_startup(build, dirs, repeats)
     print_startup(floor_names, times)
-    print()
-    print_actions(measure_actions(bench, dirs, broker, repeats))
+    if os.environ.get("BENCH_STARTUP_ONLY"):
+        return
+    for shape in ACTION_SHAPES:
+        print()
+        print_actions(measure_actions(bench, dirs, broker, repeats, shape), shape)
 
 
 if __name__ == "__main__":

@@ -16,6 +16,7 @@
 #include "SyntheticEvents.h"
 #include "TableRows.h"
 #include "TempDir.h"
+#include "WidgetFont.h"
 #include "files/UnfinishedSave.h"
 #include "ui/gtk/GFree.h"
 #include "ui/gtk/Signal.h"
@@ -185,22 +186,6 @@ TEST_F(Unit1Test, LoadsTheHoldingsFileAndFitsTheColumns) {
               form.StringGrid1.MeasureText("とても長い銘柄の名前がここにある株式会社") + 10);
     EXPECT_EQ(form.Table().ColWidths(8), 64 + 10);
 }
-
-// The settings' font for the widgets made while this is in scope.
-class WidgetFont {
-  public:
-    explicit WidgetFont(const char *name) {
-        g_object_get(gtk_settings_get_default(), "gtk-font-name", &previous_, nullptr);
-        g_object_set(gtk_settings_get_default(), "gtk-font-name", name, nullptr);
-    }
-    ~WidgetFont() {
-        g_object_set(gtk_settings_get_default(), "gtk-font-name", previous_, nullptr);
-        g_free(previous_);
-    }
-
-  private:
-    gchar *previous_ = nullptr;
-};
 
 TEST_F(Unit1Test, AFontThatDrawsDigitsApartHasTheColumnsFittedToEachTextOnceShown) {
     // This font draws the one narrower than the other digits, so the zeros

@@ -30,30 +30,11 @@ DigitsAlikeCheck::DigitsAlikeCheck(Measure measure) : measure_(std::move(measure
     }
 }
 
-bool DigitsAlikeCheck::Holds(const Case &c) const {
+bool DigitsAlikeCheck::Holds(std::size_t index) const {
+    const Case &c = cases_[index];
     const int zero = measure_(c.Left + "0" + c.Right);
     for (char digit = '1'; digit <= '9'; ++digit)
         if (measure_(c.Left + digit + c.Right) != zero)
             return false;
     return true;
-}
-
-bool DigitsAlikeCheck::Step(std::size_t cases) {
-    for (; !result_ && cases > 0; --cases) {
-        if (!Holds(cases_[next_++]))
-            result_ = false;
-        else if (next_ == cases_.size())
-            result_ = true;
-    }
-    return result_.has_value();
-}
-
-bool DigitsAlikeCheck::Finish() {
-    Step(cases_.size());
-    return *result_;
-}
-
-void DigitsAlikeCheck::Restart() {
-    next_ = 0;
-    result_.reset();
 }

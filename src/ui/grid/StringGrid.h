@@ -61,9 +61,18 @@ class TStringGrid {
     void CloseEditor();
     // Width in pixels of a text in the grid's font, as a cell shows it.
     int MeasureText(std::string_view text) const { return measure_.TextWidth(text); }
-    // Whether the grid's font draws every digit with one width.
+    // Bounds of that width found without laying the text out.
+    WidthBounds TextBounds(std::string_view text) const { return measure_.TextBounds(text); }
+    TextWidthBounds WidthBoundsOfTexts() const {
+        return {[this](std::string_view text) { return measure_.TextBounds(text); },
+                [this] { return measure_.BoundsSameForDigits(); }};
+    }
+    // Whether the grid's font draws every digit with one width, and whether
+    // it composes texts as the bounds sum them; a few cases of both checks
+    // at a time, and whether both are known.
     bool DigitsDrawnAlike() const { return measure_.DigitsDrawnAlike(); }
-    bool StepDigitsCheck() const { return measure_.StepDigitsCheck(); }
+    bool BoundsHold() const { return measure_.BoundsHold(); }
+    bool StepFontChecks() const { return measure_.StepFontChecks(); }
 
     // The widget that draws the cells and takes the keyboard focus.
     GtkWidget *Canvas() const { return canvas_.Widget(); }
