@@ -14,7 +14,6 @@ constexpr std::size_t SmallGarbage = 16 << 20;
 
 HoldingsTable::HoldingsTable(int defaultColWidth) : rows_(5), defaultColWidth_(defaultColWidth) {
     colWidths_.fill(defaultColWidth);
-    SelectRowsFromAnchor();
 }
 
 TableRow HoldingsTable::Rows(int row) const {
@@ -92,64 +91,21 @@ void HoldingsTable::RefuseRowCount(std::size_t n) const {
         throw EGridException("FixedRows can't be > RowCount");
 }
 
-void HoldingsTable::FitCurrentCell(bool hadDataRows, int n) {
-    if (!hadDataRows && n > FixedRows)
-        row_ = FixedRows;
-    row_ = std::min(row_, n - 1);
-    anchor_ = row_;
-    SelectRowsFromAnchor();
-}
-
 void HoldingsTable::SetRowCount(int n) {
     if (n == RowCount())
         return;
     RefuseRowCount(static_cast<std::size_t>(std::max(n, 0)));
     Changed();
-    const bool hadDataRows = RowCount() > FixedRows;
     for (int row = n; row < RowCount(); ++row)
         Forget(rows_[row]);
     rows_.resize(n);
-    FitCurrentCell(hadDataRows, n);
 }
 
 void HoldingsTable::LoadRows(CellStore text, RowArray rows) {
     RefuseRowCount(rows.size());
     Changed();
-    const int n = static_cast<int>(rows.size());
-    const bool resized = n != RowCount();
-    const bool hadDataRows = RowCount() > FixedRows;
     rows_ = std::move(rows);
     store_ = std::move(text);
-    if (resized)
-        FitCurrentCell(hadDataRows, n);
-}
-
-void HoldingsTable::MoveTo(int col, int row, bool extend) {
-    col_ = col;
-    row_ = row;
-    if (!extend)
-        anchor_ = row;
-    SelectRowsFromAnchor();
-}
-
-void HoldingsTable::SelectCurrentCell() {
-    anchor_ = row_;
-    selection_ = {col_, row_, col_, row_};
-}
-
-bool HoldingsTable::CurrentCellEditable() const {
-    return RowCount() > FixedRows && col_ >= FixedCols && row_ >= FixedRows;
-}
-
-bool HoldingsTable::EmptyCurrentCell() {
-    if (!CurrentCellEditable())
-        return false;
-    SetCell(col_, row_, "");
-    return true;
-}
-
-void HoldingsTable::SelectRowsFromAnchor() {
-    selection_ = {FixedCols, std::min(anchor_, row_), ColCount - 1, std::max(anchor_, row_)};
 }
 
 void HoldingsTable::RotateRows(int first, int middle, int last) {
@@ -202,12 +158,4 @@ void HoldingsTable::MoveRow(int from, int to) {
         std::rotate(first + from, first + from + 1, first + to + 1);
     else
         std::rotate(first + to, first + from, first + from + 1);
-    if (row_ == from)
-        row_ = to;
-    else if (from < to && row_ > from && row_ <= to)
-        --row_;
-    else if (to < from && row_ >= to && row_ < from)
-        ++row_;
-    anchor_ = row_;
-    SelectRowsFromAnchor();
 }

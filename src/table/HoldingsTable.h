@@ -18,18 +18,9 @@ constexpr int FixedCols = 1;
 // A row's texts as values, for building or comparing a whole row.
 using TableRow = std::array<std::string, ColCount>;
 
-// Inclusive rectangle of cells, as the grid reports its selection.
-struct GridRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-    bool operator==(const GridRect &) const = default;
-};
-
 // The holdings: a rectangle of text cells with one fixed caption row (row 0)
-// and one fixed number column (column 0), a current cell and a whole-row
-// selection that runs from an anchor row to the current row.
+// and one fixed number column (column 0). Which cell is current and which rows
+// are selected is the grid's to know.
 //
 // A row is nine spans into one CellStore, 72 bytes, so that moving, sorting
 // and inserting rows moves small fixed-size records and a million rows fit
@@ -102,36 +93,18 @@ class HoldingsTable {
 
     int RowCount() const { return static_cast<int>(rows_.size()); }
     // Refuses 0 with EGridException before anything changes; otherwise grows
-    // or shrinks at the end, keeps the current cell where it can and resets
-    // the selection to the current row.
+    // or shrinks at the end.
     void SetRowCount(int n);
     // Replaces every row and every text at once, as setting the row count to
     // rows.size() and then each cell would, but without copying a text: the
     // rows' spans lie in text, each text belonging to one cell.
     void LoadRows(CellStore text, RowArray rows);
 
-    int Col() const { return col_; }
-    int Row() const { return row_; }
-    GridRect Selection() const { return selection_; }
-
-    // Moves the current cell; with extend the selection runs from the anchor
-    // to the new row, otherwise the new row becomes the anchor.
-    void MoveTo(int col, int row, bool extend);
-    // The selection becomes the current cell alone; the current cell stays.
-    void SelectCurrentCell();
-    // Whether the current cell is one the user may edit: a data cell, which
-    // exists only while the table has a data row.
-    bool CurrentCellEditable() const;
-    // Empties the current cell where it is editable, as the Delete key does;
-    // says whether it did.
-    bool EmptyCurrentCell();
-
     // Moves rows middle..last-1 in front of rows first..middle-1, each row
     // once, so that the row operations cost one shift whatever their size.
-    // The current cell and the selection keep their indexes.
     void RotateRows(int first, int middle, int last);
     // Moves one row to another position, the rows between shifting by one,
-    // as a drag of the number cell does; the current row follows its holding.
+    // as a drag of the number cell does.
     void MoveRow(int from, int to);
     // Puts the data rows in the given order: order.Get(i) is the row that
     // becomes row FixedRows + i, for every i below the number of data rows.
@@ -173,9 +146,7 @@ class HoldingsTable {
         __builtin_prefetch(reinterpret_cast<const char *>(&rows_[row]) + sizeof(RowSpans) - 1);
     }
 
-    void SelectRowsFromAnchor();
     void RefuseRowCount(std::size_t n) const;
-    void FitCurrentCell(bool hadDataRows, int n);
     void Forget(const RowSpans &row);
     // The live texts are copied into a fresh store once overwritten texts
     // take more room than live ones, so that repeated calculations do not
@@ -189,10 +160,6 @@ class HoldingsTable {
 
     RowArray rows_;
     CellStore store_;
-    int col_ = FixedCols;
-    int row_ = FixedRows;
-    int anchor_ = FixedRows;
-    GridRect selection_;
     int defaultColWidth_;
     std::array<int, ColCount> colWidths_;
     mutable std::uint64_t contentName_ = 0;

@@ -7,9 +7,8 @@
 namespace {
 
 // Removes n rows from r on, the same way n calls of DeleteGridRow(table, r)
-// would: rows below move up once, the table keeps at least one data row
-// (emptied when every data row went), and the current row is pulled up to the
-// new last row when it no longer exists.
+// would: rows below move up once, and the table keeps at least one data row,
+// emptied when every data row went.
 void DeleteRowRange(HoldingsTable &table, int r, int n) {
     const int rowCount = table.RowCount();
     table.RotateRows(r, r + n, rowCount);
@@ -24,11 +23,9 @@ void DeleteGridRow(HoldingsTable &table, int r) {
     DeleteRowRange(table, r, 1);
 }
 
-void DeleteSelectedRows(HoldingsTable &table) {
+void DeleteSelectedRows(HoldingsTable &table, int r, int n) {
     if (table.RowCount() <= FixedRows)
         return;
-    const GridRect selection = table.Selection();
-    DeleteRowRange(table, selection.Top, selection.Bottom - selection.Top + 1);
-    table.SelectCurrentCell();
+    DeleteRowRange(table, r, n);
     RenumberRows(table);
 }

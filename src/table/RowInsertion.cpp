@@ -1,27 +1,26 @@
 #include "table/RowInsertion.h"
 
+#include <algorithm>
+
 #include "table/RenumberRows.h"
 
 namespace {
 
-// Inserting one blank row n times at an unchanging current row ends as n
-// blank rows there, the rows below moving down by n. Growing the table once
-// keeps its rule for the current row (row 1 when there was no data row), and
-// turning the new rows into place moves every row once.
-void InsertBlankRowsAtCurrentRow(HoldingsTable &table, int n) {
+// Inserting one blank row n times at an unchanging row ends as n blank rows
+// there, the rows below moving down by n. Growing the table once and turning
+// the new rows into place moves every row once.
+void InsertBlankRows(HoldingsTable &table, int r, int n) {
     table.SetRowCount(table.RowCount() + n);
-    table.RotateRows(table.Row(), table.RowCount() - n, table.RowCount());
+    table.RotateRows(std::max(r, FixedRows), table.RowCount() - n, table.RowCount());
 }
 
 } // namespace
 
-void InsertGridRow(HoldingsTable &table) {
-    InsertBlankRowsAtCurrentRow(table, 1);
+void InsertGridRow(HoldingsTable &table, int r) {
+    InsertBlankRows(table, r, 1);
 }
 
-void InsertRowsForSelection(HoldingsTable &table) {
-    const GridRect selection = table.Selection();
-    InsertBlankRowsAtCurrentRow(table, selection.Bottom - selection.Top + 1);
-    table.SelectCurrentCell();
+void InsertRowsForSelection(HoldingsTable &table, int r, int n) {
+    InsertBlankRows(table, r, n);
     RenumberRows(table);
 }

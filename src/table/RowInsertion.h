@@ -2,8 +2,9 @@
 
 #include "table/HoldingsTable.h"
 
-// Inserts one blank row at the current row; the rows from there move down.
-void InsertGridRow(HoldingsTable &table);
-// What the add button does: as many blank rows as the selection spans, at the
-// current row, then the current cell alone selected and the rows renumbered.
-void InsertRowsForSelection(HoldingsTable &table);
+// Inserts one blank row at row r; the rows from there move down. Without
+// data rows r is row 1, since the caption row never moves.
+void InsertGridRow(HoldingsTable &table, int r);
+// What the add button does: n blank rows at row r (the current row), as n
+// calls of InsertGridRow would put them, then the rows renumbered.
+void InsertRowsForSelection(HoldingsTable &table, int r, int n);

@@ -285,12 +285,18 @@ void TForm1::SaveBtnClick() {
 }
 
 void TForm1::AddBtnClick() {
-    InsertRowsForSelection(document_.Table());
+    const GridSelection &selection = StringGrid1.Selection();
+    InsertRowsForSelection(document_.Table(), selection.Row(), selection.Rows().Count());
+    StringGrid1.SelectCurrentCell();
 }
 
 void TForm1::DelBtnClick() {
-    if (dialogs_.Confirm("選択行を削除しますか？"))
-        DeleteSelectedRows(document_.Table());
+    if (!dialogs_.Confirm("選択行を削除しますか？"))
+        return;
+    // Read after the dialog, which kept the window from changing it.
+    const RowRange rows = StringGrid1.Selection().Rows();
+    DeleteSelectedRows(document_.Table(), rows.Top, rows.Count());
+    StringGrid1.SelectCurrentCell();
 }
 
 void TForm1::CalcBtnClick() {

@@ -215,11 +215,11 @@ INSTANTIATE_TEST_SUITE_P(
                      t.SetCell(2, 1, "変更");
                      t.SetCell(2, 1, "見本");
                  }},
-        EditCase{"Emptied", [](HoldingsTable &t, const std::string &) { t.EmptyCurrentCell(); }},
+        EditCase{"Emptied", [](HoldingsTable &t, const std::string &) { t.SetCell(1, 1, ""); }},
         EditCase{"RowsAdded",
-                 [](HoldingsTable &t, const std::string &) { InsertRowsForSelection(t); }},
+                 [](HoldingsTable &t, const std::string &) { InsertRowsForSelection(t, 1, 1); }},
         EditCase{"RowsDeleted",
-                 [](HoldingsTable &t, const std::string &) { DeleteSelectedRows(t); }},
+                 [](HoldingsTable &t, const std::string &) { DeleteSelectedRows(t, 1, 1); }},
         EditCase{"Sorted",
                  [](HoldingsTable &t, const std::string &) { SortGridByColumnAndRenumber(t, 4); }},
         EditCase{"Calculated",

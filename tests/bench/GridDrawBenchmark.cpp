@@ -43,7 +43,7 @@ void BM_MoveCurrentRowAndRedraw(benchmark::State &state) {
     for (auto _ : state) {
         // Jumps across the whole table, so every move scrolls.
         row = (row + 7919) % dataRows + 1;
-        table.MoveTo(1, row, false);
+        grid.MoveCurrent(1, row, false);
         grid.TableChanged();
         gdk_window_invalidate_rect(canvas, nullptr, FALSE);
         gdk_window_process_updates(canvas, TRUE);

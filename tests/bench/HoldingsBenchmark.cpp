@@ -141,12 +141,8 @@ void BM_InsertAndDeleteThousandRows(benchmark::State &state) {
     HoldingsTable grid = Portfolio(state.range(0));
     const int middle = grid.RowCount() / 2;
     for (auto _ : state) {
-        grid.MoveTo(1, middle, false);
-        grid.MoveTo(1, middle + 999, true);
-        InsertRowsForSelection(grid);
-        grid.MoveTo(1, middle + 999, false);
-        grid.MoveTo(1, middle, true);
-        DeleteSelectedRows(grid);
+        InsertRowsForSelection(grid, middle + 999, 1000);
+        DeleteSelectedRows(grid, middle, 1000);
     }
 }
 

@@ -223,8 +223,8 @@ int Run(const std::string &self, const std::string &dir, const std::string &brok
     const int first = rows / 2 > 0 ? rows / 2 : 1;
     const int last = first + 999 < rows ? first + 999 : rows - 1;
     const auto selectRows = [&] {
-        form.Table().MoveTo(1, first, false);
-        form.Table().MoveTo(1, last, true);
+        form.StringGrid1.MoveCurrent(1, first, false);
+        form.StringGrid1.MoveCurrent(1, last, true);
     };
     Time("add", [&] {
         selectRows();

@@ -1,5 +1,6 @@
 """Editing the table: typing, adding and deleting rows, sorting by a caption,
 calculating."""
+from cases_theme import Shot, most_common
 from harness import case, wait_until
 from holdings import CALCULATED, CAPTIONS, LOADED, THREE_ROWS, save_and_check, start_loaded
 
@@ -40,6 +41,43 @@ def add_rows(program):
     program.click_button("add")
     save_and_check(program, CAPTIONS + "1,1111,甲,100,10,1,,,\n2,2222,乙,2000,20,2,,,\n"
                    "3,,,,,,,,\n4,,,,,,,,\n5,3333,丙,50,30,3,,,\n")
+
+
+def shown_selection(program, selected):
+    """The data rows drawn in the colour of selected, read off the screen."""
+    layout = program.grid()
+    shot = Shot(program.window, layout)
+    rows = (shot.height - layout.TOP) // layout.row_height
+    return [row for row in range(1, rows) if most_common(shot.cell(2, row)) == selected]
+
+
+@case(files={"Dorvanta.csv": THREE_ROWS})
+def selection_shown_after_add_and_delete(program):
+    """The window shows the rows from the anchor to the current row selected,
+    and after Add and after Delete the current row alone: the one the rows
+    were inserted at, and the new last row once the rows below it went."""
+    start_loaded(program)
+    layout = program.grid()
+    # Row 1 is current and so selected from the start.
+    selected = most_common(Shot(program.window, layout).cell(2, 1))
+
+    def wait_shown(rows, what):
+        wait_until(f"{what}: rows {rows} shown selected",
+                   lambda: shown_selection(program, selected) == rows)
+    wait_shown([1], "at the start")
+    program.click_cell(1, 2)
+    program.click_cell(2, 3, shift=True)
+    wait_shown([2, 3], "a shift-click")
+    program.click_button("add")
+    wait_shown([3], "Add")
+    program.click_cell(2, 5, shift=True)
+    wait_shown([3, 4, 5], "a shift-click")
+    program.click_button("delete")
+    dialog = program.wait_window("Confirmation")
+    program.key(dialog, "Return")
+    wait_until("the question to close", lambda: not program.windows("Confirmation"))
+    wait_shown([2], "Delete")
+    save_and_check(program, CAPTIONS + "1,1111,甲,100,10,1,,,\n2,2222,乙,2000,20,2,,,\n")
 
 
 def delete_rows_1_and_2(program, answer):

@@ -39,21 +39,18 @@ std::int32_t PositionOf(std::uint8_t byte) {
 // Everything of the table that an import may change.
 struct TableState {
     std::vector<TableRow> Cells;
-    int Col = 0;
-    int Row = 0;
-    GridRect Selection;
     bool operator==(const TableState &) const = default;
 };
 
 TableState StateOf(const HoldingsTable &grid) {
-    TableState state{{}, grid.Col(), grid.Row(), grid.Selection()};
+    TableState state;
     for (int row = 0; row < grid.RowCount(); ++row)
         state.Cells.push_back(grid.Rows(row));
     return state;
 }
 
 // The user's table before the import: a corner text, the captions and a few
-// holdings, the current cell on a data row.
+// holdings.
 HoldingsTable TableBefore() {
     HoldingsTable grid;
     SetHeaderCaptions(grid);
@@ -63,7 +60,6 @@ HoldingsTable TableBefore() {
         SetRow(
             grid, row,
             {std::to_string(row), "1234", "見本 商事", "100", "2500", "60", "6000", "2.4", "25"});
-    grid.MoveTo(3, 2, false);
     return grid;
 }
 

@@ -58,19 +58,17 @@ class ContentNameRun {
             SortGridByColumnAndRenumber(table_, Pick(1, ColCount - 1));
             return "sort";
         case 8:
-            table_.MoveTo(1, AnyRow(), false);
             if (Pick(0, 1))
-                InsertRowsForSelection(table_);
+                InsertRowsForSelection(table_, AnyRow(), Pick(1, 3));
             else
-                DeleteSelectedRows(table_);
+                DeleteSelectedRows(table_, AnyRow(), 1);
             return "insert or delete";
         case 9:
             RenumberRows(table_);
             return "renumber";
         case 10:
-            table_.MoveTo(Pick(0, ColCount - 1), AnyRow(), false);
-            table_.EmptyCurrentCell();
-            return "empty the current cell";
+            table_.SetCell(Pick(1, ColCount - 1), AnyRow(), "");
+            return "empty a cell";
         default:
             if (kept_.empty() || Pick(0, 1)) {
                 kept_.push_back(table_);
@@ -124,7 +122,6 @@ TEST(ContentName, StaysWhileNothingChanges) {
     table.SetCell(2, 1, "見本");
     table.SetCell(3, 1, "");
     table.MoveRow(2, 2);
-    table.MoveTo(1, 3, false);
     EXPECT_EQ(table.ContentName(), name);
     table.SetCell(2, 1, "見本 ");
     EXPECT_NE(table.ContentName(), name);

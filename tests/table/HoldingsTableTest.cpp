@@ -18,9 +18,6 @@ namespace {
 TEST(HoldingsTable, NewTableHasCaptionRowAndFourEmptyDataRows) {
     HoldingsTable grid;
     EXPECT_EQ(grid.RowCount(), 5);
-    EXPECT_EQ(grid.Row(), 1);
-    EXPECT_EQ(grid.Col(), 1);
-    EXPECT_EQ(grid.Selection(), (GridRect{1, 1, 8, 1}));
     for (int row = 0; row < 5; ++row)
         for (int col = 0; col < ColCount; ++col)
             EXPECT_EQ(grid.Cells(col, row), "");
@@ -38,49 +35,17 @@ TEST(HoldingsTable, SetHeaderCaptionsFillsColumnsOneToEightOnly) {
         EXPECT_EQ(grid.Cells(0, row), "");
 }
 
-TEST(HoldingsTable, GrowingFromCaptionRowAloneMakesRowOneCurrent) {
+TEST(HoldingsTable, ShrinkingDropsTexts) {
     HoldingsTable grid;
-    grid.SetRowCount(1);
-    EXPECT_EQ(grid.Row(), 0);
-    EXPECT_EQ(grid.Selection(), (GridRect{1, 0, 8, 0}));
-    grid.SetRowCount(2);
-    EXPECT_EQ(grid.Row(), 1);
-    EXPECT_EQ(grid.Selection(), (GridRect{1, 1, 8, 1}));
-}
-
-TEST(HoldingsTable, ShrinkingPullsCurrentRowToNewLastRowAndDropsTexts) {
-    HoldingsTable grid;
-    grid.MoveTo(3, 4, false);
     grid.SetCell(2, 4, "gone");
     grid.SetRowCount(3);
-    EXPECT_EQ(grid.Row(), 2);
-    EXPECT_EQ(grid.Col(), 3);
     grid.SetRowCount(5);
     EXPECT_EQ(grid.Cells(2, 4), "");
-    EXPECT_EQ(grid.Row(), 2);
-}
-
-TEST(HoldingsTable, ChangingRowCountResetsSelectionToCurrentRow) {
-    HoldingsTable grid;
-    grid.MoveTo(1, 1, false);
-    grid.MoveTo(1, 3, true);
-    EXPECT_EQ(grid.Selection(), (GridRect{1, 1, 8, 3}));
-    grid.SetRowCount(8);
-    EXPECT_EQ(grid.Selection(), (GridRect{1, 3, 8, 3}));
-}
-
-TEST(HoldingsTable, SameRowCountChangesNothing) {
-    HoldingsTable grid;
-    grid.MoveTo(1, 2, false);
-    grid.MoveTo(1, 4, true);
-    grid.SetRowCount(5);
-    EXPECT_EQ(grid.Selection(), (GridRect{1, 2, 8, 4}));
 }
 
 TEST(HoldingsTable, RowCountZeroIsRefusedBeforeAnythingChanges) {
     HoldingsTable grid;
     grid.SetCell(2, 3, "kept");
-    grid.MoveTo(1, 3, false);
     try {
         grid.SetRowCount(0);
         FAIL() << "expected EGridException";
@@ -89,47 +54,6 @@ TEST(HoldingsTable, RowCountZeroIsRefusedBeforeAnythingChanges) {
     }
     EXPECT_EQ(grid.RowCount(), 5);
     EXPECT_EQ(grid.Cells(2, 3), "kept");
-    EXPECT_EQ(grid.Row(), 3);
-}
-
-TEST(HoldingsTable, SelectionFollowsAnchorInBothDirections) {
-    HoldingsTable grid;
-    grid.SetRowCount(10);
-    grid.MoveTo(2, 6, false);
-    grid.MoveTo(2, 3, true);
-    EXPECT_EQ(grid.Selection(), (GridRect{1, 3, 8, 6}));
-    EXPECT_EQ(grid.Row(), 3);
-    grid.MoveTo(2, 8, true);
-    EXPECT_EQ(grid.Selection(), (GridRect{1, 6, 8, 8}));
-    grid.SelectCurrentCell();
-    EXPECT_EQ(grid.Selection(), (GridRect{2, 8, 2, 8}));
-    EXPECT_EQ(grid.Row(), 8);
-}
-
-TEST(HoldingsTable, EmptyCurrentCellEmptiesOnlyADataCell) {
-    struct Case {
-        const char *Name;
-        int Rows;
-        int Col;
-        int Row;
-        bool Emptied;
-    };
-    const Case cases[] = {
-        {"data cell", 3, 2, 1, true},
-        {"number cell", 3, 0, 1, false},
-        {"caption", 3, 2, 0, false},
-        {"caption row alone", 1, 2, 0, false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.Name);
-        HoldingsTable grid;
-        grid.SetRowCount(c.Rows);
-        grid.MoveTo(c.Col, c.Row, false);
-        grid.SetCell(c.Col, c.Row, "text");
-        EXPECT_EQ(grid.CurrentCellEditable(), c.Emptied);
-        EXPECT_EQ(grid.EmptyCurrentCell(), c.Emptied);
-        EXPECT_EQ(grid.Cells(c.Col, c.Row), c.Emptied ? "" : "text");
-    }
 }
 
 TEST(HoldingsTable, CopyingARowCopiesTheNumberCellToo) {
@@ -156,20 +80,16 @@ TEST(HoldingsTable, RenumberRowsWritesOneToLastAndLeavesCaptionRow) {
     EXPECT_EQ(grid.Cells(0, 0), "");
 }
 
-TEST(HoldingsTable, MoveRowShiftsRowsBetweenAndCurrentFollowsItsHolding) {
+TEST(HoldingsTable, MoveRowShiftsRowsBetween) {
     HoldingsTable grid;
     RenumberRows(grid);
-    grid.MoveTo(1, 3, false);
     grid.MoveRow(3, 1);
     EXPECT_EQ(grid.Cells(0, 1), "3");
     EXPECT_EQ(grid.Cells(0, 2), "1");
     EXPECT_EQ(grid.Cells(0, 3), "2");
-    EXPECT_EQ(grid.Row(), 1);
-    grid.MoveTo(1, 2, false);
     grid.MoveRow(1, 4);
     EXPECT_EQ(grid.Cells(0, 4), "3");
     EXPECT_EQ(grid.Cells(0, 1), "1");
-    EXPECT_EQ(grid.Row(), 1);
 }
 
 // One pixel per byte keeps the expected widths readable.

@@ -108,16 +108,6 @@ TEST(SortGridByColumn, NumberColumnReversesANumberedTable) {
     EXPECT_EQ(Column(grid, 2), (std::vector<std::string>{"row4", "row3", "row2", "row1"}));
 }
 
-TEST(SortGridByColumn, CurrentCellAndSelectionKeepTheirIndexes) {
-    HoldingsTable grid = TableWithKeys({"1", "2", "3", "4"});
-    grid.MoveTo(5, 2, false);
-    grid.MoveTo(5, 3, true);
-    SortGridByColumn(grid, 3);
-    EXPECT_EQ(grid.Row(), 3);
-    EXPECT_EQ(grid.Col(), 5);
-    EXPECT_EQ(grid.Selection(), (GridRect{1, 2, 8, 3}));
-}
-
 TEST(SortGridByColumn, TableWithoutDataRowsIsLeftAlone) {
     HoldingsTable grid;
     grid.SetRowCount(1);

@@ -184,9 +184,11 @@ TEST(GridAccessibleLifetimeTest, AnEditorMadeAfterTheReadersSideWentIsLeftAlone)
     FillTable(table, 2);
     ErrorHandOff failures;
     CellEditor editor(table, failures);
+    const GridSelection selection(table.RowCount());
     const GridGeometry geometry;
     const OwnedWidget canvas(gtk_fixed_new());
-    auto accessible = std::make_unique<GridAccessible>(canvas.get(), table, geometry, editor);
+    auto accessible =
+        std::make_unique<GridAccessible>(canvas.get(), table, selection, geometry, editor);
     accessible.reset();
     editor.Open({1, 1}, EditStart::CaretAtEnd);
     EXPECT_TRUE(editor.IsOpen());

@@ -96,11 +96,11 @@ TEST(GridHandlerFailureTest, AnErrorInAHandlerIsReportedAndTheGridGoesOn) {
     window.Settle();
     EXPECT_EQ(failures, std::vector<std::string>{"header click failed"});
     window.ClickCell(2, 4);
-    EXPECT_EQ(table.Row(), 4);
+    EXPECT_EQ(window.Grid.Selection().Row(), 4);
     window.Press(window.CellX(2), window.CellY(2));
     window.Motion(window.CellX(2), window.CellY(3));
     window.Release(window.CellX(2), window.CellY(3));
-    EXPECT_EQ(table.Selection(), (GridRect{1, 2, 8, 3}));
+    EXPECT_EQ(window.Grid.Selection().Rows(), (RowRange{2, 3}));
 }
 
 } // namespace

@@ -52,9 +52,9 @@ class StringGridTest : public ::testing::Test {
 TEST_F(StringGridTest, ClickOnDataCellMakesItCurrentAndSelectsItsRowAlone) {
     Show(20);
     window->ClickCell(3, 4);
-    EXPECT_EQ(table.Col(), 3);
-    EXPECT_EQ(table.Row(), 4);
-    EXPECT_EQ(table.Selection(), (GridRect{1, 4, 8, 4}));
+    EXPECT_EQ(window->Grid.Selection().Col(), 3);
+    EXPECT_EQ(window->Grid.Selection().Row(), 4);
+    EXPECT_EQ(window->Grid.Selection().Rows(), (RowRange{4, 4}));
     EXPECT_FALSE(window->Grid.IsEditing());
 }
 
@@ -62,23 +62,23 @@ TEST_F(StringGridTest, ShiftClickSelectsFromTheAnchorAndTheCurrentCellFollows) {
     Show(20);
     window->ClickCell(2, 3);
     window->ClickCell(5, 6, GDK_SHIFT_MASK);
-    EXPECT_EQ(table.Col(), 5);
-    EXPECT_EQ(table.Row(), 6);
-    EXPECT_EQ(table.Selection(), (GridRect{1, 3, 8, 6}));
+    EXPECT_EQ(window->Grid.Selection().Col(), 5);
+    EXPECT_EQ(window->Grid.Selection().Row(), 6);
+    EXPECT_EQ(window->Grid.Selection().Rows(), (RowRange{3, 6}));
     window->ClickCell(5, 1, GDK_SHIFT_MASK);
-    EXPECT_EQ(table.Row(), 1);
-    EXPECT_EQ(table.Selection(), (GridRect{1, 1, 8, 3}));
+    EXPECT_EQ(window->Grid.Selection().Row(), 1);
+    EXPECT_EQ(window->Grid.Selection().Rows(), (RowRange{1, 3}));
 }
 
 TEST_F(StringGridTest, DraggingWithTheLeftButtonSelectsTheRowsUnderThePointer) {
     Show(20);
     window->Press(window->CellX(2), window->CellY(2));
     window->Motion(window->CellX(4), window->CellY(5));
-    EXPECT_EQ(table.Col(), 4);
-    EXPECT_EQ(table.Row(), 5);
-    EXPECT_EQ(table.Selection(), (GridRect{1, 2, 8, 5}));
+    EXPECT_EQ(window->Grid.Selection().Col(), 4);
+    EXPECT_EQ(window->Grid.Selection().Row(), 5);
+    EXPECT_EQ(window->Grid.Selection().Rows(), (RowRange{2, 5}));
     window->Release(window->CellX(4), window->CellY(5));
-    EXPECT_EQ(table.Selection(), (GridRect{1, 2, 8, 5}));
+    EXPECT_EQ(window->Grid.Selection().Rows(), (RowRange{2, 5}));
     EXPECT_FALSE(window->Grid.IsEditing());
 }
 
@@ -108,9 +108,9 @@ TEST_F(StringGridTest, KeysMoveTheCurrentRowAndShiftExtendsTheSelection) {
         window->Key(GDK_Home);
         window->ClickCell(3, 5);
         window->Key(c.Keyval, c.State);
-        EXPECT_EQ(table.Row(), c.Row);
-        EXPECT_EQ(table.Col(), 3);
-        EXPECT_EQ(table.Selection(), (GridRect{1, c.Top, 8, c.Bottom}));
+        EXPECT_EQ(window->Grid.Selection().Row(), c.Row);
+        EXPECT_EQ(window->Grid.Selection().Col(), 3);
+        EXPECT_EQ(window->Grid.Selection().Rows(), (RowRange{c.Top, c.Bottom}));
     }
 }
 
@@ -120,14 +120,14 @@ TEST_F(StringGridTest, PageKeysMoveByTheRowsThatFitAndStopAtTheEnds) {
     ASSERT_GT(page, 2);
     window->ClickCell(2, 1);
     window->Key(GDK_Page_Down);
-    EXPECT_EQ(table.Row(), 1 + page);
+    EXPECT_EQ(window->Grid.Selection().Row(), 1 + page);
     window->Key(GDK_Page_Down, GDK_SHIFT_MASK);
-    EXPECT_EQ(table.Row(), 1 + 2 * page);
-    EXPECT_EQ(table.Selection(), (GridRect{1, 1 + page, 8, 1 + 2 * page}));
+    EXPECT_EQ(window->Grid.Selection().Row(), 1 + 2 * page);
+    EXPECT_EQ(window->Grid.Selection().Rows(), (RowRange{1 + page, 1 + 2 * page}));
     window->Key(GDK_Page_Up);
     window->Key(GDK_Page_Up);
     window->Key(GDK_Page_Up);
-    EXPECT_EQ(table.Row(), 1);
+    EXPECT_EQ(window->Grid.Selection().Row(), 1);
 }
 
 TEST_F(StringGridTest, TheCurrentRowIsScrolledIntoView) {
@@ -236,10 +236,10 @@ TEST_F(StringGridTest, LeavingTheCellKeepsTheTypedText) {
         c.Leave(*window);
         EXPECT_FALSE(window->Grid.IsEditing());
         EXPECT_EQ(table.Cells(2, 3), "k");
-        EXPECT_EQ(table.Row(), c.Row);
+        EXPECT_EQ(window->Grid.Selection().Row(), c.Row);
         // The next key goes to the grid again, not to a hidden editor.
         window->Key(GDK_Delete);
-        EXPECT_EQ(table.Cells(table.Col(), table.Row()), "");
+        EXPECT_EQ(table.Cells(window->Grid.Selection().Col(), window->Grid.Selection().Row()), "");
     }
 }
 
@@ -266,7 +266,7 @@ TEST_F(StringGridTest, WithoutDataRowsNothingCanBeEdited) {
     window->ClickCell(1, 0);
     EXPECT_FALSE(window->Grid.IsEditing());
     EXPECT_EQ(table.Cells(1, 0), "Caption");
-    EXPECT_EQ(table.Row(), 0);
+    EXPECT_EQ(window->Grid.Selection().Row(), 0);
 }
 
 TEST_F(StringGridTest, TabLeavesTheGrid) {
@@ -293,7 +293,7 @@ TEST_F(StringGridTest, MovingPastTheLastRowAddsNoRow) {
     window->Key(GDK_Down);
     window->Key(GDK_Page_Down);
     EXPECT_EQ(table.RowCount(), 4);
-    EXPECT_EQ(table.Row(), 3);
+    EXPECT_EQ(window->Grid.Selection().Row(), 3);
 }
 
 // Bytes that are not UTF-8 are shown with replacement characters, cause no
@@ -353,9 +353,9 @@ TEST_P(HeaderClickTest, ReportsOnlyCompleteLeftClicksAndLeavesTheSelection) {
     if (gesture.Reported)
         expected.push_back(*gesture.Reported);
     EXPECT_EQ(reports, expected);
-    EXPECT_EQ(table.Col(), 4);
-    EXPECT_EQ(table.Row(), 3);
-    EXPECT_EQ(table.Selection(), (GridRect{1, 2, 8, 3}));
+    EXPECT_EQ(window->Grid.Selection().Col(), 4);
+    EXPECT_EQ(window->Grid.Selection().Row(), 3);
+    EXPECT_EQ(window->Grid.Selection().Rows(), (RowRange{2, 3}));
     if (gesture.Button == 1) {
         EXPECT_TRUE(gtk_widget_is_focus(window->Grid.Canvas()));
     }
@@ -414,8 +414,8 @@ TEST_F(StringGridTest, DraggingRowThreeAboveRowOneMovesItWithoutRenumbering) {
     EXPECT_EQ(NumberColumn(table, 5), (std::vector<std::string>{"3", "1", "2", "4", "5"}));
     EXPECT_EQ(table.Cells(1, 1), "c3");
     // The current cell follows its holding.
-    EXPECT_EQ(table.Row(), 1);
-    EXPECT_EQ(table.Col(), 2);
+    EXPECT_EQ(window->Grid.Selection().Row(), 1);
+    EXPECT_EQ(window->Grid.Selection().Col(), 2);
 }
 
 TEST_F(StringGridTest, DraggingARowDownPutsItBelowTheRowUnderThePointer) {
@@ -483,7 +483,7 @@ TEST_F(StringGridTest, TableChangedClosesAnEditorWhoseRowIsGone) {
     window->Grid.TableChanged();
     window->Settle();
     EXPECT_FALSE(window->Grid.IsEditing());
-    EXPECT_EQ(table.Row(), 2);
+    EXPECT_EQ(window->Grid.Selection().Row(), 2);
 }
 
 TEST_F(StringGridTest, TableChangedClampsTheScrollAndKeepsTheCurrentRowInView) {
@@ -494,7 +494,7 @@ TEST_F(StringGridTest, TableChangedClampsTheScrollAndKeepsTheCurrentRowInView) {
     window->Grid.TableChanged();
     window->Settle();
     const GridGeometry &geometry = window->Grid.Geometry();
-    EXPECT_EQ(table.Row(), 30);
+    EXPECT_EQ(window->Grid.Selection().Row(), 30);
     EXPECT_EQ(geometry.ScrollY(), geometry.MaxScrollY());
     EXPECT_LE(geometry.RowTop(30) + geometry.RowHeight(), geometry.ViewHeight());
 }
@@ -542,8 +542,8 @@ TEST_F(StringGridTest, AMillionRowTableDrawsScrollsAndSelects) {
     window = std::make_unique<GridTestWindow>(table);
     window->ClickCell(2, 1);
     window->Key(GDK_End, GDK_SHIFT_MASK);
-    EXPECT_EQ(table.Row(), Rows);
-    EXPECT_EQ(table.Selection(), (GridRect{1, 1, 8, Rows}));
+    EXPECT_EQ(window->Grid.Selection().Row(), Rows);
+    EXPECT_EQ(window->Grid.Selection().Rows(), (RowRange{1, Rows}));
     const GridGeometry &geometry = window->Grid.Geometry();
     EXPECT_EQ(geometry.ScrollY(), geometry.MaxScrollY());
     window->ClickCell(1, Rows);
@@ -552,7 +552,7 @@ TEST_F(StringGridTest, AMillionRowTableDrawsScrollsAndSelects) {
     window->Key(GDK_Escape);
     EXPECT_EQ(table.Cells(1, Rows), "last");
     window->Key(GDK_Page_Up);
-    EXPECT_EQ(table.Row(), Rows - geometry.PageRows());
+    EXPECT_EQ(window->Grid.Selection().Row(), Rows - geometry.PageRows());
 }
 
 } // namespace

@@ -278,12 +278,12 @@ TEST_F(Unit1Test, AFailedCloseKeepsTheWindowOpen) {
 
 TEST_F(Unit1Test, AddInsertsAsManyRowsAsAreSelected) {
     TForm1 &form = Create();
-    form.Table().MoveTo(1, 2, false);
-    form.Table().MoveTo(1, 3, true);
+    form.StringGrid1.MoveCurrent(1, 2, false);
+    form.StringGrid1.MoveCurrent(1, 3, true);
     Click(form.AddBtn);
     EXPECT_EQ(form.Table().RowCount(), 7);
     EXPECT_EQ(form.Table().Cells(0, 6), "6");
-    EXPECT_EQ(form.Table().Selection(), (GridRect{1, 3, 1, 3}));
+    EXPECT_EQ(form.StringGrid1.Selection().Rows(), (RowRange{3, 3}));
     EXPECT_TRUE(Dialogs.Confirmations.empty());
 }
 
@@ -291,7 +291,7 @@ TEST_F(Unit1Test, DeleteAsksFirstAndDeletesOnlyWhenConfirmed) {
     TForm1 &form = Create();
     form.Table().SetCell(2, 1, "first");
     form.Table().SetCell(2, 2, "second");
-    form.Table().MoveTo(1, 1, false);
+    form.StringGrid1.MoveCurrent(1, 1, false);
 
     Dialogs.ConfirmAnswer = false;
     Click(form.DelBtn);
@@ -402,8 +402,8 @@ TEST_F(Unit1Test, AFailedImportIsShownAndLeavesTheTableAndTheWidthsAlone) {
             "1,2,3,4,5,6,7,8,9,10\n");
     TForm1 &form = Create();
     form.Table().SetCell(2, 3, "残る");
-    form.Table().MoveTo(4, 2, false);
-    form.Table().MoveTo(4, 4, true);
+    form.StringGrid1.MoveCurrent(4, 2, false);
+    form.StringGrid1.MoveCurrent(4, 4, true);
     Dialogs.ChosenFile = (Directory / "short.csv").string();
     Click(form.ImportBtn);
     ASSERT_EQ(Dialogs.Exceptions.size(), 1u);
@@ -412,8 +412,8 @@ TEST_F(Unit1Test, AFailedImportIsShownAndLeavesTheTableAndTheWidthsAlone) {
     EXPECT_EQ(form.Table().Cells(1, 1), "");
     EXPECT_EQ(form.Table().Cells(0, 1), "");
     EXPECT_EQ(form.Table().Cells(2, 3), "残る");
-    EXPECT_EQ(form.Table().Row(), 4);
-    EXPECT_EQ(form.Table().Selection(), (GridRect{1, 2, 8, 4}));
+    EXPECT_EQ(form.StringGrid1.Selection().Row(), 4);
+    EXPECT_EQ(form.StringGrid1.Selection().Rows(), (RowRange{2, 4}));
     EXPECT_EQ(form.Table().ColWidths(2), 64);
 }
 

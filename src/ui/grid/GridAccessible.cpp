@@ -22,8 +22,9 @@ void NotifyName(AtkObject *object) {
 } // namespace
 
 GridAccessible::GridAccessible(GtkWidget *canvas, const HoldingsTable &table,
-                               const GridGeometry &geometry, CellEditor &editor)
-    : canvas_(canvas), table_(table), geometry_(geometry), editor_(editor) {
+                               const GridSelection &selection, const GridGeometry &geometry,
+                               CellEditor &editor)
+    : canvas_(canvas), table_(table), selection_(selection), geometry_(geometry), editor_(editor) {
     const auto after = SignalStage::AfterClass;
     connections_.push_back(
         ConnectSignal<&GridAccessible::OnFocusChange>(canvas_, "focus-in-event", this, after));
@@ -78,7 +79,7 @@ AtkObject *GridAccessible::Object() {
     GiveToObject(canvas_, "haruvest-grid-table", std::move(object));
     SetGridTableOwner(object_, this);
     atk_object_set_name(object_, GridName);
-    reported_ = {RowCount(), Current(), table_.Selection(), HasFocus(), Editing()};
+    reported_ = {RowCount(), Current(), selection_.Rows(), HasFocus(), Editing()};
     return object_;
 }
 
@@ -131,7 +132,7 @@ CellPos GridAccessible::Current() const {
     // focus in the table then.
     if (table_.RowCount() <= FixedRows)
         return {};
-    return {table_.Col(), table_.Row()};
+    return {selection_.Col(), selection_.Row()};
 }
 
 CellPos GridAccessible::Editing() const {
@@ -139,16 +140,15 @@ CellPos GridAccessible::Editing() const {
 }
 
 bool GridAccessible::IsRowSelected(int row) const {
-    const GridRect rows = SelectedRows();
+    const RowRange rows = SelectedDataRows();
     return row >= rows.Top && row <= rows.Bottom;
 }
 
-GridRect GridAccessible::SelectedRows() const {
+RowRange GridAccessible::SelectedDataRows() const {
     if (table_.RowCount() <= FixedRows)
-        return {0, 0, 0, -1};
-    const GridRect selection = table_.Selection();
-    return {FixedCols, std::max(selection.Top, FixedRows), ColCount - 1,
-            std::min(selection.Bottom, table_.RowCount() - 1)};
+        return {0, -1};
+    const RowRange selection = selection_.Rows();
+    return {std::max(selection.Top, FixedRows), std::min(selection.Bottom, table_.RowCount() - 1)};
 }
 
 void GridAccessible::AddCellStates(int col, int row, AtkStateSet *states) const {
@@ -215,7 +215,7 @@ void GridAccessible::Sync() {
     if (!object_)
         return;
     const Reported before = reported_;
-    reported_ = {RowCount(), Current(), table_.Selection(), HasFocus(), Editing()};
+    reported_ = {RowCount(), Current(), selection_.Rows(), HasFocus(), Editing()};
     if (before.RowCount != reported_.RowCount)
         AnnounceRowCount(before.RowCount, reported_.RowCount);
     AnnounceTexts(before.RowCount != reported_.RowCount);

@@ -12,6 +12,7 @@
 #include "table/HoldingsTable.h"
 #include "ui/grid/CellEditor.h"
 #include "ui/grid/GridGeometry.h"
+#include "ui/grid/GridSelection.h"
 #include "ui/gtk/GObjectRef.h"
 #include "ui/gtk/Listeners.h"
 #include "ui/gtk/MainLoopSource.h"
@@ -27,8 +28,8 @@ class GridAccessible {
   public:
     static constexpr int MaxCachedCells = 1024;
 
-    GridAccessible(GtkWidget *canvas, const HoldingsTable &table, const GridGeometry &geometry,
-                   CellEditor &editor);
+    GridAccessible(GtkWidget *canvas, const HoldingsTable &table, const GridSelection &selection,
+                   const GridGeometry &geometry, CellEditor &editor);
     ~GridAccessible();
     GridAccessible(const GridAccessible &) = delete;
     GridAccessible &operator=(const GridAccessible &) = delete;
@@ -52,7 +53,7 @@ class GridAccessible {
                      gint *height) const;
     bool IsRowSelected(int row) const;
     // The first and last selected data rows; Bottom < Top when there is none.
-    GridRect SelectedRows() const;
+    RowRange SelectedDataRows() const;
     // The editor's object while it edits this cell, else nullptr.
     AtkObject *EditorOf(int col, int row) const;
 
@@ -76,7 +77,7 @@ class GridAccessible {
     struct Reported {
         int RowCount = 0;
         CellPos Current;
-        GridRect Selection;
+        RowRange Selection;
         bool Focused = false;
         CellPos Editing;
     };
@@ -97,6 +98,7 @@ class GridAccessible {
 
     GtkWidget *canvas_;
     const HoldingsTable &table_;
+    const GridSelection &selection_;
     const GridGeometry &geometry_;
     CellEditor &editor_;
     AtkObject *object_ = nullptr;

@@ -61,8 +61,8 @@ std::string ShownCellText(std::string_view text) {
 }
 
 GridPainter::GridPainter(GtkWidget *widget, const HoldingsTable &table,
-                         const GridGeometry &geometry)
-    : widget_(widget), table_(table), geometry_(geometry) {}
+                         const GridSelection &selection, const GridGeometry &geometry)
+    : widget_(widget), table_(table), selection_(selection), geometry_(geometry) {}
 
 void GridPainter::Paint(const GdkRectangle &exposed, int markerY, CellPos pressed,
                         const Composition &composed) {
@@ -129,8 +129,8 @@ void GridPainter::PaintArea(cairo_t *cr, const GdkRectangle &area) {
 }
 
 void GridPainter::PaintFocus(const GdkRectangle &area) {
-    const int col = table_.Col();
-    const int row = table_.Row();
+    const int col = selection_.Col();
+    const int row = selection_.Row();
     if (!gtk_widget_has_focus(widget_) || col < FixedCols || row < FixedRows || area.width <= 0 ||
         area.height <= 0)
         return;
@@ -143,8 +143,8 @@ void GridPainter::PaintFocus(const GdkRectangle &area) {
 
 void GridPainter::PaintComposition(cairo_t *cr, const GdkRectangle &area,
                                    const Composition &composed) {
-    const int col = table_.Col();
-    const int row = table_.Row();
+    const int col = selection_.Col();
+    const int row = selection_.Row();
     if (composed.Empty() || col < FixedCols || row < FixedRows || area.width <= 0 ||
         area.height <= 0)
         return;
@@ -186,8 +186,7 @@ void GridPainter::PaintComposition(cairo_t *cr, const GdkRectangle &area,
 }
 
 bool GridPainter::IsSelected(int col, int row) const {
-    // Whole rows are selected, whatever columns the selection rectangle names.
-    const GridRect selection = table_.Selection();
+    const RowRange selection = selection_.Rows();
     return col >= FixedCols && row >= FixedRows && row >= selection.Top && row <= selection.Bottom;
 }
 

@@ -9,6 +9,7 @@
 #include "table/HoldingsTable.h"
 #include "ui/grid/Composition.h"
 #include "ui/grid/GridGeometry.h"
+#include "ui/grid/GridSelection.h"
 
 // The most characters of one cell that are laid out, for drawing and for
 // measuring alike, so a column is as wide as the text it shows. Wider than any
@@ -24,7 +25,8 @@ std::string ShownCellText(std::string_view text);
 // the window's size and not the table's.
 class GridPainter {
   public:
-    GridPainter(GtkWidget *widget, const HoldingsTable &table, const GridGeometry &geometry);
+    GridPainter(GtkWidget *widget, const HoldingsTable &table, const GridSelection &selection,
+                const GridGeometry &geometry);
 
     // markerY is where a dragged row would land, or -1 without a drag;
     // pressed is the fixed cell held down by the mouse, if any; composed is
@@ -49,6 +51,7 @@ class GridPainter {
 
     GtkWidget *widget_;
     const HoldingsTable &table_;
+    const GridSelection &selection_;
     const GridGeometry &geometry_;
     CellPos pressed_;
 };

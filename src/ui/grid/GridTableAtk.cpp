@@ -106,7 +106,7 @@ gboolean IsSelected(AtkTable *table, gint row, gint column) {
 
 gint SelectedRows(AtkTable *table, gint **selected) {
     GridAccessible *grid = Owner(table);
-    const GridRect rows = grid ? grid->SelectedRows() : GridRect{0, 0, 0, -1};
+    const RowRange rows = grid ? grid->SelectedDataRows() : RowRange{0, -1};
     const gint count = rows.Bottom - rows.Top + 1;
     if (selected) {
         *selected = count > 0 ? g_new(gint, count) : nullptr;
@@ -142,7 +142,7 @@ AtkObject *RefSelection(AtkSelection *selection, gint i) {
     GridAccessible *grid = Owner(selection);
     if (!grid || i < 0 || i >= SelectionCount(selection))
         return nullptr;
-    return grid->RefCell(FixedCols, grid->SelectedRows().Top + i).release();
+    return grid->RefCell(FixedCols, grid->SelectedDataRows().Top + i).release();
 }
 
 gboolean IsChildSelected(AtkSelection *selection, gint index) {

@@ -21,9 +21,10 @@ KeyPress KeyPressOf(const GdkEventKey *event) {
 } // namespace
 
 TStringGrid::TStringGrid(HoldingsTable &table)
-    : table_(table), measure_(canvas_.Widget()), scrolling_(geometry_),
-      painter_(canvas_.Widget(), table, geometry_), editor_(table, failures_),
-      accessible_(canvas_.Widget(), table, geometry_, editor_), pointer_(geometry_) {
+    : table_(table), selection_(table.RowCount()), measure_(canvas_.Widget()),
+      scrolling_(geometry_), painter_(canvas_.Widget(), table, selection_, geometry_),
+      editor_(table, failures_),
+      accessible_(canvas_.Widget(), table, selection_, geometry_, editor_), pointer_(geometry_) {
     GtkWidget *canvas = canvas_.Widget();
     canvas_.SetAccessible(&accessible_);
     gtk_widget_set_has_window(canvas, TRUE);
@@ -85,13 +86,14 @@ TStringGrid::~TStringGrid() {
 }
 
 void TStringGrid::TableChanged() {
+    selection_.FitRowCount(table_.RowCount());
     if (editor_.IsOpen() && editor_.Cell().Row >= table_.RowCount())
         CloseEditor();
     UpdateGeometry();
     scrolling_.UpdateRanges();
     // Only a routine that moved the current cell brings it into view; after a
     // save or a calculation the rows the user scrolled to stay where they are.
-    if (!(CellPos{table_.Col(), table_.Row()} == shownCell_))
+    if (!(CellPos{selection_.Col(), selection_.Row()} == shownCell_))
         ScrollToCurrentCell();
     gtk_widget_queue_resize(frame_.Widget());
     gtk_widget_queue_draw(canvas_.Widget());
@@ -147,8 +149,8 @@ void TStringGrid::ShowScrollPosition() {
 }
 
 void TStringGrid::ScrollToCurrentCell() {
-    shownCell_ = {table_.Col(), table_.Row()};
-    scrolling_.ScrollToShow(table_.Col(), table_.Row());
+    shownCell_ = {selection_.Col(), selection_.Row()};
+    scrolling_.ScrollToShow(selection_.Col(), selection_.Row());
     ShowScrollPosition();
 }
 
@@ -170,36 +172,42 @@ void TStringGrid::PlaceEditor() {
 }
 
 void TStringGrid::PlaceInputCursor() {
-    const int col = table_.Col();
-    const int row = table_.Row();
+    const int col = selection_.Col();
+    const int row = selection_.Row();
     inputMethod_.SetCursorLocation({geometry_.ColLeft(col), geometry_.RowTop(row),
                                     geometry_.ColWidth(col), geometry_.RowHeight()});
 }
 
 void TStringGrid::OpenEditor(EditStart start) {
-    if (!table_.CurrentCellEditable())
+    if (!selection_.CurrentCellEditable())
         return;
     // A text longer than the editor holds would come back from it cut. Such
     // a cell is only replaced by typing over it or emptied with Delete.
-    if (!CellEditor::CanHold(table_.Cells(table_.Col(), table_.Row()))) {
+    if (!CellEditor::CanHold(table_.Cells(selection_.Col(), selection_.Row()))) {
         gtk_widget_error_bell(canvas_.Widget());
         return;
     }
     ScrollToCurrentCell();
-    editor_.Open({table_.Col(), table_.Row()}, start);
+    editor_.Open({selection_.Col(), selection_.Row()}, start);
     PlaceEditor();
 }
 
 void TStringGrid::OpenEditorForTyping() {
     ScrollToCurrentCell();
-    editor_.OpenEmpty({table_.Col(), table_.Row()});
+    editor_.OpenEmpty({selection_.Col(), selection_.Row()});
     PlaceEditor();
+}
+
+void TStringGrid::SelectCurrentCell() {
+    selection_.SelectCurrentCell();
+    gtk_widget_queue_draw(canvas_.Widget());
+    accessible_.Sync();
 }
 
 void TStringGrid::MoveCurrent(int col, int row, bool extend) {
     if (editor_.IsOpen() && !(editor_.Cell() == CellPos{col, row}))
         CloseEditor();
-    table_.MoveTo(col, row, extend);
+    selection_.MoveTo(col, row, extend);
     ScrollToCurrentCell();
     accessible_.Sync();
 }
@@ -230,13 +238,15 @@ bool TStringGrid::OnButtonPress(GdkEventButton *event) {
     CloseEditor();
     gtk_widget_grab_focus(canvas_.Widget());
     Carry(pointer_.Press(static_cast<int>(event->x), static_cast<int>(event->y),
-                         ShiftHeld(event->state), {table_.Col(), table_.Row()}, table_.RowCount()));
+                         ShiftHeld(event->state), {selection_.Col(), selection_.Row()},
+                         table_.RowCount()));
     return true;
 }
 
 bool TStringGrid::OnMotion(GdkEventMotion *event) {
     Carry(pointer_.Motion(static_cast<int>(event->x), static_cast<int>(event->y),
-                          (event->state & GDK_BUTTON1_MASK) != 0, {table_.Col(), table_.Row()}));
+                          (event->state & GDK_BUTTON1_MASK) != 0,
+                          {selection_.Col(), selection_.Row()}));
     return true;
 }
 
@@ -263,7 +273,7 @@ bool TStringGrid::OnScroll(GdkEventScroll *event) {
 bool TStringGrid::OnAutoScrollTick() {
     bool keepScrolling = false;
     Guarded([&] {
-        const PointerIntent intent = pointer_.Tick({table_.Col(), table_.Row()});
+        const PointerIntent intent = pointer_.Tick({selection_.Col(), selection_.Row()});
         Carry(intent);
         keepScrolling = intent.KeepScrolling;
     });
@@ -277,8 +287,10 @@ void TStringGrid::Carry(const PointerIntent &intent) {
         MoveCurrent(intent.MoveCurrentTo->Col, intent.MoveCurrentTo->Row, intent.ExtendSelection);
     if (intent.OpenEditor)
         OpenEditor(EditStart::CaretAtEnd);
-    if (intent.MoveRow)
+    if (intent.MoveRow) {
         table_.MoveRow(intent.MoveRow->From, intent.MoveRow->To);
+        selection_.FollowMovedRow(intent.MoveRow->From, intent.MoveRow->To);
+    }
     if (intent.Redraw)
         gtk_widget_queue_draw(canvas_.Widget());
     if (intent.MoveRow)
@@ -313,7 +325,7 @@ bool TStringGrid::OnEditorKeyPress(GdkEventKey *event) {
 }
 
 KeyRows TStringGrid::KeyRowsNow() const {
-    return {table_.Row(), table_.RowCount(), geometry_.PageRows()};
+    return {selection_.Row(), table_.RowCount(), geometry_.PageRows()};
 }
 
 bool TStringGrid::Carry(const KeyIntent &intent) {
@@ -325,12 +337,13 @@ bool TStringGrid::Carry(const KeyIntent &intent) {
         CloseEditor();
     if (intent.OpenEditor)
         OpenEditor(*intent.OpenEditor);
-    if (intent.EmptyCell && table_.EmptyCurrentCell()) {
+    if (intent.EmptyCell && selection_.CurrentCellEditable()) {
+        table_.SetCell(selection_.Col(), selection_.Row(), "");
         gtk_widget_queue_draw(canvas_.Widget());
         accessible_.Sync();
     }
     if (intent.MoveToRow)
-        MoveCurrent(table_.Col(), *intent.MoveToRow, intent.ExtendSelection);
+        MoveCurrent(selection_.Col(), *intent.MoveToRow, intent.ExtendSelection);
     if (intent.Redraw)
         gtk_widget_queue_draw(canvas_.Widget());
     return intent.Handled;
@@ -385,12 +398,12 @@ void TStringGrid::OnInputCommit(const std::string &text) {
         editor_.Insert(text);
         return;
     }
-    if (!table_.CurrentCellEditable())
+    if (!selection_.CurrentCellEditable())
         return;
     // What is typed on the grid replaces the cell's text, as the first key
     // typed into an editor does.
     if (endingComposition_ || !gtk_widget_has_focus(canvas_.Widget())) {
-        table_.SetCell(table_.Col(), table_.Row(), text);
+        table_.SetCell(selection_.Col(), selection_.Row(), text);
         gtk_widget_queue_draw(canvas_.Widget());
         accessible_.Sync();
         return;

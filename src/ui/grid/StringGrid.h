@@ -16,6 +16,7 @@
 #include "ui/grid/GridPainter.h"
 #include "ui/grid/GridPointer.h"
 #include "ui/grid/GridScrolling.h"
+#include "ui/grid/GridSelection.h"
 #include "ui/grid/GridTextMeasure.h"
 #include "ui/gtk/ErrorHandOff.h"
 #include "ui/gtk/Listeners.h"
@@ -43,8 +44,18 @@ class TStringGrid {
         return failures_.OnFailure(std::move(listener));
     }
 
-    // Call after a routine changed the table: rows, cells, widths or current cell.
+    // Call after a routine changed the table: rows, cells or widths. The
+    // current cell stays valid for the table's new row count.
     void TableChanged();
+    // The current cell and the selected rows, which the routines that
+    // change rows are handed.
+    const GridSelection &Selection() const { return selection_; }
+    // Moves the current cell as the keys and the pointer do; with extend the
+    // selection runs from its anchor to the new row.
+    void MoveCurrent(int col, int row, bool extend);
+    // The selection becomes the current row alone, as after adding or
+    // deleting rows.
+    void SelectCurrentCell();
     // Ends the editing of a cell, keeping what was typed: what an input
     // method composes, on the grid or in the open editor, goes in committed.
     void CloseEditor();
@@ -102,7 +113,6 @@ class TStringGrid {
     void OpenEditor(EditStart start);
     // Opens the editor emptied, for the key that started it.
     void OpenEditorForTyping();
-    void MoveCurrent(int col, int row, bool extend);
     bool OnExpose(GdkEventExpose *event);
     void OnCanvasAllocate(GtkAllocation *allocation);
     void OnStyleChanged(GtkStyle *previous);
@@ -138,6 +148,7 @@ class TStringGrid {
     void CommitComposition();
 
     HoldingsTable &table_;
+    GridSelection selection_;
     ErrorHandOff failures_;
     RecurringHandlerGuard paintGuard_{failures_};
     GridGeometry geometry_;
