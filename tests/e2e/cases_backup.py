@@ -53,8 +53,10 @@ def mount_image(program, make, mount, name):
     if os.geteuid() != 0:
         raise Skipped("mounting needs root")
     image = os.path.join(program.root, name + ".img")
+    # Room for the tables the cases write beside a copy of the program, which
+    # the sanitizer build makes several times larger.
     with open(image, "wb") as f:
-        f.truncate(32 << 20)
+        f.truncate((32 << 20) + os.path.getsize(program.binary))
     folder = os.path.join(program.root, name)
     os.mkdir(folder)
     for command in (make + [image], mount + [image, folder]):
@@ -63,9 +65,13 @@ def mount_image(program, make, mount, name):
     program.mounted_elsewhere = folder
     # The contents only: FAT cannot take a mode, and shows every file as
     # executable; elsewhere the copy is made so.
-    shutil.copyfile(program.binary, os.path.join(folder, "haruvest"))
-    if not os.access(os.path.join(folder, "haruvest"), os.X_OK):
-        os.chmod(os.path.join(folder, "haruvest"), 0o755)
+    try:
+        shutil.copyfile(program.binary, os.path.join(folder, "haruvest"))
+        if not os.access(os.path.join(folder, "haruvest"), os.X_OK):
+            os.chmod(os.path.join(folder, "haruvest"), 0o755)
+    except BaseException:
+        end_and_unmount(program)
+        raise
     program.dir = folder
     program.binary = os.path.join(folder, "haruvest")
 
