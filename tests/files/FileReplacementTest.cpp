@@ -1,5 +1,6 @@
 #include "files/FileReplacement.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -470,6 +471,12 @@ TEST(InPlaceMemoryTest, LackOfMemorySaysSoAndLeavesTheFile) {
             const rlimit small = {AddressSpaceInUse() + (256u << 20), RLIM_INFINITY};
             if (::setrlimit(RLIMIT_AS, &small) != 0)
                 return std::string("setrlimit failed");
+            // An emulator (qemu for another processor) keeps the limit off
+            // the program's own allocations.
+            if (void *beyond = std::malloc(512u << 20)) {
+                std::free(beyond);
+                return std::string("limit not enforced");
+            }
             return OutcomeOf([&] {
                 WriteFileBytes(path, [&](const TextSink &sink) {
                     for (int i = 0; i < 1024; ++i)
@@ -477,6 +484,8 @@ TEST(InPlaceMemoryTest, LackOfMemorySaysSoAndLeavesTheFile) {
                 });
             });
         }).value_or("no child");
+    if (outcome == "limit not enforced")
+        GTEST_SKIP() << "the address-space limit does not hold here";
     EXPECT_EQ(outcome, "EWriteError: メモリが足りないため、Dorvanta.csvを保存していません");
     EXPECT_TRUE(ReadBytes(path) == old);
 }
