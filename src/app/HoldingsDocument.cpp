@@ -11,11 +11,9 @@
 #include "files/UnfinishedSave.h"
 #include "table/HeaderCaptions.h"
 
-HoldingsDocument::HoldingsDocument(int defaultColWidth) : table_(defaultColWidth) {}
-
-void HoldingsDocument::Open(std::string path, const TextWidthMeasure &measure,
-                            const TextWidthBounds &bounds) {
+void HoldingsDocument::Open(std::string path) {
     path_ = std::move(path);
+    loadedFromFile_ = false;
     struct stat info {};
     const bool found = ::stat(path_.c_str(), &info) == 0;
     // A link counts as what it points to, a directory as no file.
@@ -40,7 +38,7 @@ void HoldingsDocument::Open(std::string path, const TextWidthMeasure &measure,
         // a save would write; for any other, what a save would write is
         // never worked out, and any change counts.
         NoteSaved(loaded.SavesAsRead ? std::optional(loaded.Version.Fingerprint) : std::nullopt);
-        AutoSizeGridColumns(table_, measure, {}, bounds);
+        loadedFromFile_ = true;
         FindUnfinishedSave();
     } else {
         SetHeaderCaptions(table_);

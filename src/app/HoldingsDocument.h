@@ -5,7 +5,6 @@
 #include <string>
 
 #include "files/FileVersion.h"
-#include "table/AutoSizeGridColumns.h"
 #include "table/HoldingsTable.h"
 
 // The holdings table and the file it is loaded from and saved to. What the
@@ -14,19 +13,18 @@
 // save that has succeeded.
 class HoldingsDocument {
   public:
-    explicit HoldingsDocument(int defaultColWidth = 64);
-
     HoldingsTable &Table() { return table_; }
     const HoldingsTable &Table() const { return table_; }
     const std::string &Path() const { return path_; }
 
-    // Makes path the holdings file and loads it into the table with the
-    // columns fitted (measuring only the texts that the bounds, where given,
-    // leave as the widest), or writes the captions when there is no such file or
-    // only a directory of that name. An exception leaves the table as far as
-    // it got, and the file counts as not loaded when it holds anything.
-    void Open(std::string path, const TextWidthMeasure &measure,
-              const TextWidthBounds &bounds = {});
+    // Makes path the holdings file and loads it into the table, or writes the
+    // captions when there is no such file or only a directory of that name.
+    // An exception leaves the table as far as it got, and the file counts as
+    // not loaded when it holds anything.
+    void Open(std::string path);
+    // Whether the last Open loaded the table from the file: only then has
+    // the table texts that its columns are to be fitted to.
+    bool LoadedFromFile() const { return loadedFromFile_; }
 
     // Whether a save now would write something other than what the file was
     // last loaded or saved as, or the file no longer holds what the table
@@ -87,6 +85,8 @@ class HoldingsDocument {
     // The table has been saved in this run: from then on the file may hold
     // the only copy of it.
     bool savedThisRun_ = false;
+    // The last Open loaded the table from the file.
+    bool loadedFromFile_ = false;
     // Found at opening; the path of the version.
     std::optional<std::string> unfinishedVersion_;
 };

@@ -24,8 +24,7 @@ std::string ProgramDirectory() {
     return ExtractFileDir(ExecutablePath());
 }
 
-void StartUp(ProgramSettings &settings, HoldingsDocument &document, const TextWidthMeasure &measure,
-             const std::string &directory, const TextWidthBounds &bounds) {
+void StartUp(ProgramSettings &settings, HoldingsDocument &document, const std::string &directory) {
     // Settings that cannot be read must not hide the holdings: the error is
     // shown once the table is loaded, the import meanwhile uses the default
     // positions, and the close, with no settings object, writes nothing over
@@ -36,7 +35,7 @@ void StartUp(ProgramSettings &settings, HoldingsDocument &document, const TextWi
     } catch (const std::exception &) {
         settingsError = std::current_exception();
     }
-    document.Open(directory + "Dorvanta.csv", measure, bounds);
+    document.Open(directory + "Dorvanta.csv");
     if (settingsError)
         std::rethrow_exception(settingsError);
 }

@@ -4,7 +4,6 @@
 
 #include "app/HoldingsDocument.h"
 #include "app/ProgramSettings.h"
-#include "table/AutoSizeGridColumns.h"
 
 // The path of the running executable as the system reports it, links
 // resolved; empty when the system cannot tell.
@@ -19,5 +18,4 @@ std::string ProgramDirectory();
 // the default positions; their error leaves once the holdings file is
 // loaded. Any other exception leaves at once, with the settings and the
 // document as far as they got.
-void StartUp(ProgramSettings &settings, HoldingsDocument &document, const TextWidthMeasure &measure,
-             const std::string &directory, const TextWidthBounds &bounds = {});
+void StartUp(ProgramSettings &settings, HoldingsDocument &document, const std::string &directory);

@@ -12,9 +12,7 @@ constexpr std::size_t SmallGarbage = 16 << 20;
 
 } // namespace
 
-HoldingsTable::HoldingsTable(int defaultColWidth) : rows_(5), defaultColWidth_(defaultColWidth) {
-    colWidths_.fill(defaultColWidth);
-}
+HoldingsTable::HoldingsTable() : rows_(5) {}
 
 TableRow HoldingsTable::Rows(int row) const {
     TableRow texts;

@@ -19,8 +19,8 @@ constexpr int FixedCols = 1;
 using TableRow = std::array<std::string, ColCount>;
 
 // The holdings: a rectangle of text cells with one fixed caption row (row 0)
-// and one fixed number column (column 0). Which cell is current and which rows
-// are selected is the grid's to know.
+// and one fixed number column (column 0). Which cell is current, which rows
+// are selected and how wide the columns show are the grid's to know.
 //
 // A row is nine spans into one CellStore, 72 bytes, so that moving, sorting
 // and inserting rows moves small fixed-size records and a million rows fit
@@ -30,7 +30,7 @@ class HoldingsTable {
     using RowSpans = std::array<CellSpan, ColCount>;
     using RowArray = LargeArray<RowSpans>;
 
-    explicit HoldingsTable(int defaultColWidth = 64);
+    HoldingsTable();
 
     // A cell's text where it lies, valid until the table next changes; a NUL
     // follows its bytes. Reading a cell never copies it, however long it is.
@@ -124,10 +124,6 @@ class HoldingsTable {
     // a cell's own text again is no change.
     std::uint64_t ContentName() const;
 
-    int DefaultColWidth() const { return defaultColWidth_; }
-    int ColWidths(int col) const { return colWidths_[col]; }
-    void SetColWidth(int col, int width) { colWidths_[col] = width; }
-
   private:
     static constexpr int PrefetchDistance = 16;
     void PrefetchCell(int col, int row) const {
@@ -160,8 +156,6 @@ class HoldingsTable {
 
     RowArray rows_;
     CellStore store_;
-    int defaultColWidth_;
-    std::array<int, ColCount> colWidths_;
     mutable std::uint64_t contentName_ = 0;
     mutable bool unnamed_ = true;
 };

@@ -6,7 +6,6 @@
 #include "calc/DividendCalculation.h"
 #include "files/FileErrors.h"
 #include "import/BrokerImport.h"
-#include "table/AutoSizeGridColumns.h"
 #include "table/RowDeletion.h"
 #include "table/RowInsertion.h"
 #include "table/SortRows.h"
@@ -38,10 +37,10 @@ TForm1::TForm1(TDialogs &dialogs, const std::string &programDirectory,
                std::function<void()> abortProgram)
     : window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), dialogs_(dialogs),
       abortProgram_(std::move(abortProgram)), programDirectory_(programDirectory),
-      document_(ScaleToScreen(64)), handlerErrors_([this] { otherFailures_.ReportCurrentError(); }),
+      handlerErrors_([this] { otherFailures_.ReportCurrentError(); }),
       Layout(gtk_vbox_new(FALSE, 0)), SaveBtn(gtk_button_new()), AddBtn(gtk_button_new()),
       DelBtn(gtk_button_new()), CalcBtn(gtk_button_new()), ImportBtn(gtk_button_new()),
-      StringGrid1(document_.Table()), OpenDialog1(dialogs) {
+      StringGrid1(document_.Table(), ScaleToScreen(64)), OpenDialog1(dialogs) {
     dialogs_.SetOwner(Window());
     BuildLayout();
     ConnectSignals();
@@ -204,7 +203,15 @@ void TForm1::FormCreate() {
     // waits until the window is shown, and a font that fails it has the
     // columns fitted again by laying out every text.
     columnsFittedBeforeFontChecks_ = true;
-    StartUp(settings_, document_, GridTextWidth(), programDirectory_, GridTextBounds());
+    try {
+        StartUp(settings_, document_, programDirectory_);
+    } catch (...) {
+        // Settings that cannot be read leave with their error once the table
+        // has loaded, and the loaded table is shown fitted all the same.
+        FitLoadedColumns();
+        throw;
+    }
+    FitLoadedColumns();
     fontChecks_.StartIdle<&TForm1::CheckFontWhenIdle>(this, G_PRIORITY_LOW);
 }
 
@@ -236,11 +243,25 @@ TextWidthBounds TForm1::GridTextBounds() {
     return StringGrid1.WidthBoundsOfTexts();
 }
 
+void TForm1::FitLoadedColumns() {
+    // Before the window is first shown: the bounds are taken to hold, and
+    // whether digits draw alike is not asked, both known only from
+    // thousands of texts laid out.
+    if (!document_.LoadedFromFile())
+        return;
+    FitColumnsWith({{}, GridTextBounds()});
+}
+
 void TForm1::FitColumns() {
-    AutoSizeGridColumns(
-        document_.Table(), GridTextWidth(), [this] { return StringGrid1.DigitsDrawnAlike(); },
-        StringGrid1.BoundsHold() ? GridTextBounds() : TextWidthBounds());
+    FitColumnsWith({[this] { return StringGrid1.DigitsDrawnAlike(); },
+                    StringGrid1.BoundsHold() ? GridTextBounds() : TextWidthBounds()});
     columnsFittedBeforeFontChecks_ = false;
+}
+
+void TForm1::FitColumnsWith(const FontFacts &font) {
+    GridColumnWidths &widths = StringGrid1.ColumnWidths();
+    widths.SetColWidths(
+        FitColumnWidths(document_.Table(), GridTextWidth(), widths.DefaultColWidth(), font));
 }
 
 bool TForm1::FormCloseQuery() {

@@ -11,6 +11,7 @@
 #include "ui/Dialogs.h"
 #include "ui/OpenDialog.h"
 #include "ui/Panel.h"
+#include "ui/grid/ColumnFit.h"
 #include "ui/grid/StringGrid.h"
 #include "ui/gtk/ErrorHandOff.h"
 #include "ui/gtk/HandlerError.h"
@@ -77,8 +78,11 @@ class TForm1 {
     // without laying it out.
     TextWidthMeasure GridTextWidth();
     TextWidthBounds GridTextBounds();
-    // Fits the columns to their texts, in the grid's font.
+    // Fits the columns to their texts, in the grid's font: after start-up
+    // where it loaded the holdings file, and after a change of the rows.
+    void FitLoadedColumns();
     void FitColumns();
+    void FitColumnsWith(const FontFacts &font);
     // A few more cases of whether the grid's font draws digits alike and
     // keeps widths within their bounds, while the window has nothing else to
     // do; false once both answers are known.

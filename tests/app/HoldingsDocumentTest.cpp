@@ -21,8 +21,6 @@
 
 namespace {
 
-const TextWidthMeasure NoWidth = [](std::string_view) { return 0; };
-
 const std::string Holdings = ",銘柄No,銘柄\n1,1234,見本\n";
 // The same table as a save writes it.
 const std::string SavedHoldings = ",銘柄No,銘柄,,,,,,\n1,1234,\"見本 商事\",,,,,,\n";
@@ -35,7 +33,7 @@ class HoldingsDocumentTest : public testing::Test {
     // goes on with the settings and the document as far as they got.
     void Start() {
         try {
-            StartUp(settings_, document_, NoWidth, dir_.Directory());
+            StartUp(settings_, document_, dir_.Directory());
         } catch (const std::exception &) {
         }
     }

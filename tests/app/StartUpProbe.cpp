@@ -12,10 +12,7 @@ int main(int argc, char *argv[]) {
         return 2;
     ProgramSettings settings;
     HoldingsDocument document;
-    const std::string outcome = OutcomeOf([&] {
-        StartUp(
-            settings, document, [](std::string_view) { return 0; }, argv[1]);
-    });
+    const std::string outcome = OutcomeOf([&] { StartUp(settings, document, argv[1]); });
     const HoldingsTable &grid = document.Table();
     std::cout << outcome << "; rows " << grid.RowCount() << "; code " << grid.Cells(1, 1)
               << "; CodeCol " << settings.Columns().CodeCol << "\n";

@@ -19,32 +19,19 @@
 
 namespace {
 
-constexpr int DefaultWidth = 64;
-
-// Every byte is 10 pixels wide, so fitted widths are easy to tell.
-const TextWidthMeasure TenPixelsPerByte = [](std::string_view text) {
-    return static_cast<int>(text.size()) * 10;
-};
-
 class StartUpTest : public testing::Test {
   protected:
     std::string IniPath() const { return dir_.Directory() + "Haruvest.ini"; }
     std::string CsvPath() const { return dir_.Directory() + "Dorvanta.csv"; }
-    void Start() { StartUp(settings_, document_, TenPixelsPerByte, dir_.Directory()); }
+    void Start() { StartUp(settings_, document_, dir_.Directory()); }
 
     bool HasCaptions() const { return grid_.Cells(1, 0) == HeaderCaptions[0]; }
-    bool HasDefaultWidths() const {
-        for (int col = 0; col < ColCount; ++col) {
-            if (grid_.ColWidths(col) != DefaultWidth) {
-                return false;
-            }
-        }
-        return true;
-    }
+    // Whether the window is to fit the columns to the table loaded.
+    bool LoadedForFitting() const { return document_.LoadedFromFile(); }
 
     TempDir dir_;
     ProgramSettings settings_;
-    HoldingsDocument document_{DefaultWidth};
+    HoldingsDocument document_;
     const HoldingsTable &grid_ = document_.Table();
 };
 
@@ -56,7 +43,7 @@ TEST_F(StartUpTest, FirstRunShowsCaptionsAndCloseWritesTheDefaults) {
     EXPECT_TRUE(HasCaptions());
     EXPECT_EQ(grid_.Cells(0, 0), "");
     EXPECT_EQ(grid_.RowCount(), 5);
-    EXPECT_TRUE(HasDefaultWidths());
+    EXPECT_FALSE(LoadedForFitting());
 
     settings_.Close();
     EXPECT_FALSE(settings_.IsOpen());
@@ -64,14 +51,13 @@ TEST_F(StartUpTest, FirstRunShowsCaptionsAndCloseWritesTheDefaults) {
     EXPECT_FALSE(FileExists(CsvPath()));
 }
 
-TEST_F(StartUpTest, HoldingsFileIsLoadedAndColumnsFitted) {
+TEST_F(StartUpTest, HoldingsFileIsLoadedForTheColumnsToBeFitted) {
     WriteBytes(CsvPath(), ",A,B\n1,1234,\"見本 商事\"\n");
     Start();
     EXPECT_EQ(grid_.RowCount(), 2);
     EXPECT_EQ(grid_.Cells(1, 0), "A");
     EXPECT_EQ(grid_.Cells(2, 1), "見本 商事");
-    EXPECT_EQ(grid_.ColWidths(2), 130 + 10);
-    EXPECT_EQ(grid_.ColWidths(8), DefaultWidth + 10);
+    EXPECT_TRUE(LoadedForFitting());
 }
 
 TEST_F(StartUpTest, LinkToTheHoldingsFileCountsAsTheFile) {
@@ -86,7 +72,7 @@ TEST_F(StartUpTest, DirectoryNamedLikeTheHoldingsFileIsNoFile) {
     std::filesystem::create_directory(CsvPath());
     Start();
     EXPECT_TRUE(HasCaptions());
-    EXPECT_TRUE(HasDefaultWidths());
+    EXPECT_FALSE(LoadedForFitting());
 }
 
 TEST_F(StartUpTest, EmptyHoldingsFileLeavesTheTableAsCreated) {
@@ -99,7 +85,7 @@ TEST_F(StartUpTest, EmptyHoldingsFileLeavesTheTableAsCreated) {
     }
     EXPECT_EQ(grid_.RowCount(), 5);
     EXPECT_FALSE(HasCaptions());
-    EXPECT_TRUE(HasDefaultWidths());
+    EXPECT_FALSE(LoadedForFitting());
     // The settings were read before the load failed and are written at close.
     EXPECT_EQ(settings_.Columns().CodeCol, 4);
     settings_.Close();
@@ -137,6 +123,7 @@ TEST_P(UnreadableSettings, AreShownAndTheHoldingsStillLoad) {
     EXPECT_EQ(settings_.Columns().DividendCol, 35);
     ASSERT_EQ(grid_.RowCount(), 2);
     EXPECT_EQ(grid_.Cells(1, 1), "1234");
+    EXPECT_TRUE(LoadedForFitting());
 
     std::filesystem::file_time_type before{};
     std::error_code unreadable;
@@ -228,7 +215,7 @@ int CloseInReadOnlyDirectory(const std::string &directory) {
     }
     ProgramSettings settings;
     HoldingsDocument document;
-    StartUp(settings, document, TenPixelsPerByte, directory);
+    StartUp(settings, document, directory);
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             settings.Close();
@@ -283,7 +270,7 @@ TEST_P(CloseOnReadOnlyFileSystem, FailsOnlyWhenTheSettingsWouldChange) {
     ASSERT_TRUE(fs->MakeReadOnly());
     ProgramSettings settings;
     HoldingsDocument document;
-    StartUp(settings, document, TenPixelsPerByte, fs->Directory());
+    StartUp(settings, document, fs->Directory());
     if (GetParam().Closes) {
         EXPECT_NO_THROW(settings.Close());
     } else {

@@ -85,10 +85,6 @@ void Report(const std::map<std::string, std::vector<double>> &series) {
     }
 }
 
-TextWidthMeasure ByteWidths() {
-    return [](std::string_view text) { return static_cast<int>(text.size()); };
-}
-
 void Run(const std::string &dir, int repeats) {
     std::map<std::string, std::vector<double>> series;
     const std::string path = dir + "/Dorvanta.csv";
@@ -99,8 +95,7 @@ void Run(const std::string &dir, int repeats) {
             fs::remove_all(dir + "/backup");
             const std::string form = made == std::string("made.csv") ? "" : "crlf_";
             auto document = std::make_unique<HoldingsDocument>();
-            series[form + "open"].push_back(
-                Milliseconds([&] { document->Open(path, ByteWidths()); }));
+            series[form + "open"].push_back(Milliseconds([&] { document->Open(path); }));
             series[form + "close_after_open"].push_back(
                 Milliseconds([&] { std::fprintf(stderr, "%d", document->HasUnsavedChanges()); }));
             if (!form.empty())

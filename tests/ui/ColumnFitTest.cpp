@@ -11,7 +11,7 @@
 #include "GridTestWindow.h"
 #include "RandomCases.h"
 #include "WidgetFont.h"
-#include "table/AutoSizeGridColumns.h"
+#include "ui/grid/ColumnFit.h"
 
 namespace {
 
@@ -77,10 +77,12 @@ TEST_P(ColumnFitTest, BoundsGiveTheWidthsOfLayingOutEveryText) {
     int distinct = 0;
     for (unsigned seed = 1; seed <= 6; ++seed) {
         RandomTable(seed).Fill(table, 2000);
-        AutoSizeGridColumns(table, counted, {}, grid.WidthBoundsOfTexts());
+        const int least = grid.ColumnWidths().DefaultColWidth();
+        const ColumnWidthList widths =
+            FitColumnWidths(table, counted, least, {{}, grid.WidthBoundsOfTexts()});
         for (int col = 0; col < ColCount; ++col) {
             std::vector<std::string> texts;
-            int widest = table.DefaultColWidth();
+            int widest = least;
             for (int row = 0; row < table.RowCount(); ++row)
                 if (!table.Cells(col, row).empty()) {
                     widest = std::max(widest, measure(table.Cells(col, row)));
@@ -88,7 +90,7 @@ TEST_P(ColumnFitTest, BoundsGiveTheWidthsOfLayingOutEveryText) {
                 }
             std::sort(texts.begin(), texts.end());
             distinct += static_cast<int>(std::unique(texts.begin(), texts.end()) - texts.begin());
-            ASSERT_EQ(table.ColWidths(col), widest + 10) << "seed " << seed << ", column " << col;
+            ASSERT_EQ(widths[col], widest + 10) << "seed " << seed << ", column " << col;
         }
     }
     // The font composes texts as the bounds have it, and the fit laid out

@@ -11,7 +11,7 @@
 #include "CaseName.h"
 #include "EventLoop.h"
 #include "GridTestWindow.h"
-#include "table/AutoSizeGridColumns.h"
+#include "ui/grid/ColumnFit.h"
 
 namespace {
 
@@ -456,10 +456,11 @@ TEST_F(StringGridTest, DraggingBelowTheVisibleRowsScrollsOnAndDropsThere) {
 }
 
 TEST_F(StringGridTest, ScrollBarsAppearOnlyWhenNeeded) {
-    table.SetColWidth(0, 20);
     Show(2);
+    GridColumnWidths &widths = window->Grid.ColumnWidths();
+    widths.SetColWidth(0, 20);
     for (int col = 1; col < ColCount; ++col)
-        table.SetColWidth(col, 40);
+        widths.SetColWidth(col, 40);
     window->Grid.TableChanged();
     window->Settle();
     const GridGeometry &geometry = window->Grid.Geometry();
@@ -467,7 +468,7 @@ TEST_F(StringGridTest, ScrollBarsAppearOnlyWhenNeeded) {
     EXPECT_EQ(geometry.MaxScrollY(), 0);
     table.SetRowCount(300);
     for (int col = 1; col < ColCount; ++col)
-        table.SetColWidth(col, 200);
+        widths.SetColWidth(col, 200);
     window->Grid.TableChanged();
     window->Settle();
     EXPECT_GT(geometry.MaxScrollX(), 0);
@@ -581,17 +582,18 @@ void FillMixedTable(HoldingsTable &table, int dataRows) {
 TEST_F(StringGridTest, FittedWidthsEqualMeasuringEveryText) {
     Show(0);
     FillMixedTable(table, 5000);
-    AutoSizeGridColumns(
-        table, [&](std::string_view text) { return window->Grid.MeasureText(text); },
-        [&] { return window->Grid.DigitsDrawnAlike(); });
+    const int least = window->Grid.ColumnWidths().DefaultColWidth();
+    const ColumnWidthList widths = FitColumnWidths(
+        table, [&](std::string_view text) { return window->Grid.MeasureText(text); }, least,
+        {[&] { return window->Grid.DigitsDrawnAlike(); }, {}});
     // The test machine's font should take the fast way, or it is not tried.
     EXPECT_TRUE(window->Grid.DigitsDrawnAlike());
     for (int col = 0; col < ColCount; ++col) {
-        int widest = table.DefaultColWidth();
+        int widest = least;
         for (int row = 0; row < table.RowCount(); ++row)
             if (!table.Cells(col, row).empty())
                 widest = std::max(widest, window->Grid.MeasureText(table.Cells(col, row)));
-        EXPECT_EQ(table.ColWidths(col), widest + 10) << "column " << col;
+        EXPECT_EQ(widths[col], widest + 10) << "column " << col;
     }
 }
 

@@ -148,7 +148,7 @@ TEST_F(Unit1Test, LaysOutTheWindowAtNinetySixDpi) {
         EXPECT_EQ(place.height, 35);
     }
     // Default column width 64 at 96 dpi, before any autosize.
-    EXPECT_EQ(form.Table().ColWidths(3), 64);
+    EXPECT_EQ(form.StringGrid1.ColumnWidths().ColWidths(3), 64);
     EXPECT_EQ(Dialogs.Owner, form.Window());
 }
 
@@ -182,9 +182,20 @@ TEST_F(Unit1Test, LoadsTheHoldingsFileAndFitsTheColumns) {
     EXPECT_TRUE(Dialogs.Exceptions.empty());
     EXPECT_EQ(form.Table().RowCount(), 2);
     EXPECT_EQ(form.Table().Cells(2, 1), "とても長い銘柄の名前がここにある株式会社");
-    EXPECT_EQ(form.Table().ColWidths(2),
+    EXPECT_EQ(form.StringGrid1.ColumnWidths().ColWidths(2),
               form.StringGrid1.MeasureText("とても長い銘柄の名前がここにある株式会社") + 10);
-    EXPECT_EQ(form.Table().ColWidths(8), 64 + 10);
+    EXPECT_EQ(form.StringGrid1.ColumnWidths().ColWidths(8), 64 + 10);
+}
+
+TEST_F(Unit1Test, SettingsThatCannotBeReadLeaveTheLoadedColumnsFitted) {
+    fs::create_directory(Directory / "Haruvest.ini");
+    const std::string name = "とても長い銘柄の名前がここにある株式会社";
+    WriteBytes(Directory / "Dorvanta.csv", ",銘柄No,銘柄\n1,1234," + name + "\n");
+    TForm1 &form = Create();
+    ASSERT_EQ(Dialogs.Exceptions.size(), 1u);
+    EXPECT_EQ(form.Table().Cells(2, 1), name);
+    EXPECT_EQ(form.StringGrid1.ColumnWidths().ColWidths(2),
+              form.StringGrid1.MeasureText(name) + 10);
 }
 
 TEST_F(Unit1Test, AFontThatDrawsDigitsApartHasTheColumnsFittedToEachTextOnceShown) {
@@ -197,14 +208,14 @@ TEST_F(Unit1Test, AFontThatDrawsDigitsApartHasTheColumnsFittedToEachTextOnceShow
     TForm1 &form = Create();
     Show(form);
     const int fitted = form.StringGrid1.MeasureText(zeros) + 10;
-    EXPECT_TRUE(WaitUntil([&] { return form.Table().ColWidths(1) == fitted; }))
-        << form.Table().ColWidths(1) << " instead of " << fitted;
+    EXPECT_TRUE(WaitUntil([&] { return form.StringGrid1.ColumnWidths().ColWidths(1) == fitted; }))
+        << form.StringGrid1.ColumnWidths().ColWidths(1) << " instead of " << fitted;
     ASSERT_FALSE(form.StringGrid1.DigitsDrawnAlike());
     ASSERT_LT(form.StringGrid1.MeasureText(ones), form.StringGrid1.MeasureText(zeros));
     // Fitted once: a longer text typed afterwards leaves the width alone.
     form.Table().SetCell(1, 2, std::string(60, '0'));
     ProcessEvents();
-    EXPECT_EQ(form.Table().ColWidths(1), fitted);
+    EXPECT_EQ(form.StringGrid1.ColumnWidths().ColWidths(1), fitted);
 }
 
 TEST_F(Unit1Test, AnErrorDuringCreationIsShownAndTheWindowStillOpens) {
@@ -358,7 +369,7 @@ TEST_F(Unit1Test, ImportCancelledOnlyFitsTheColumns) {
     Dialogs.ChosenFile.reset();
     Click(form.ImportBtn);
     EXPECT_EQ(form.Table().Cells(2, 1), "残る");
-    EXPECT_EQ(form.Table().ColWidths(8), 64 + 10);
+    EXPECT_EQ(form.StringGrid1.ColumnWidths().ColWidths(8), 64 + 10);
     EXPECT_TRUE(Dialogs.Exceptions.empty());
     ASSERT_EQ(Dialogs.ChooserRuns.size(), 1u);
     EXPECT_EQ(Dialogs.ChooserRuns[0], std::make_pair(std::string(), std::string()));
@@ -378,7 +389,7 @@ TEST_F(Unit1Test, ImportReadsTheChosenFileThroughItsLinks) {
     EXPECT_EQ(form.Table().Rows(1),
               (TableRow{"1", "7203", "トヨタ自動車", "100", "2500", "60", "", "", ""}));
     EXPECT_EQ(form.Table().Cells(1, 2), "9432");
-    EXPECT_EQ(form.Table().ColWidths(2),
+    EXPECT_EQ(form.StringGrid1.ColumnWidths().ColWidths(2),
               std::max(64, form.StringGrid1.MeasureText("トヨタ自動車")) + 10);
 
     const std::string resolved = (fs::canonical(Directory) / "exports" / "holdings.csv").string();
@@ -414,7 +425,7 @@ TEST_F(Unit1Test, AFailedImportIsShownAndLeavesTheTableAndTheWidthsAlone) {
     EXPECT_EQ(form.Table().Cells(2, 3), "残る");
     EXPECT_EQ(form.StringGrid1.Selection().Row(), 4);
     EXPECT_EQ(form.StringGrid1.Selection().Rows(), (RowRange{2, 4}));
-    EXPECT_EQ(form.Table().ColWidths(2), 64);
+    EXPECT_EQ(form.StringGrid1.ColumnWidths().ColWidths(2), 64);
 }
 
 TEST_F(Unit1Test, ASaveOverAHoldingsFileThatWasNotLoadedAsksFirst) {

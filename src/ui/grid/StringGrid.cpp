@@ -1,7 +1,6 @@
 #include "ui/grid/StringGrid.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace {
@@ -20,10 +19,10 @@ KeyPress KeyPressOf(const GdkEventKey *event) {
 
 } // namespace
 
-TStringGrid::TStringGrid(HoldingsTable &table)
-    : table_(table), selection_(table.RowCount()), measure_(canvas_.Widget()),
-      scrolling_(geometry_), painter_(canvas_.Widget(), table, selection_, geometry_),
-      editor_(table, failures_),
+TStringGrid::TStringGrid(HoldingsTable &table, int defaultColWidth)
+    : table_(table), selection_(table.RowCount()), columnWidths_(defaultColWidth),
+      measure_(canvas_.Widget()), scrolling_(geometry_),
+      painter_(canvas_.Widget(), table, selection_, geometry_), editor_(table, failures_),
       accessible_(canvas_.Widget(), table, selection_, geometry_, editor_), pointer_(geometry_) {
     GtkWidget *canvas = canvas_.Widget();
     canvas_.SetAccessible(&accessible_);
@@ -113,11 +112,8 @@ void TStringGrid::CloseEditor() {
 }
 
 void TStringGrid::UpdateGeometry() {
-    std::array<int, ColCount> widths{};
-    for (int col = 0; col < ColCount; ++col)
-        widths[col] = table_.ColWidths(col);
     geometry_.SetRowCount(table_.RowCount());
-    geometry_.SetColWidths(widths);
+    geometry_.SetColWidths(columnWidths_.All());
 }
 
 void TStringGrid::OnCanvasAllocate(GtkAllocation *allocation) {

@@ -9,6 +9,7 @@
 #include "ui/grid/CellEditor.h"
 #include "ui/grid/GridAccessible.h"
 #include "ui/grid/GridCanvas.h"
+#include "ui/grid/GridColumnWidths.h"
 #include "ui/grid/GridFrame.h"
 #include "ui/grid/GridGeometry.h"
 #include "ui/grid/GridInputMethod.h"
@@ -27,7 +28,8 @@
 // cells, so its cost follows the window's size, not the table's.
 class TStringGrid {
   public:
-    explicit TStringGrid(HoldingsTable &table);
+    // Columns start defaultColWidth pixels wide.
+    explicit TStringGrid(HoldingsTable &table, int defaultColWidth = 64);
     ~TStringGrid();
     TStringGrid(const TStringGrid &) = delete;
     TStringGrid &operator=(const TStringGrid &) = delete;
@@ -44,8 +46,8 @@ class TStringGrid {
         return failures_.OnFailure(std::move(listener));
     }
 
-    // Call after a routine changed the table: rows, cells or widths. The
-    // current cell stays valid for the table's new row count.
+    // Call after a routine changed the table (rows or cells) or the column
+    // widths. The current cell stays valid for the table's new row count.
     void TableChanged();
     // The current cell and the selected rows, which the routines that
     // change rows are handed.
@@ -56,6 +58,9 @@ class TStringGrid {
     // The selection becomes the current row alone, as after adding or
     // deleting rows.
     void SelectCurrentCell();
+    // The column widths, which a fit sets.
+    GridColumnWidths &ColumnWidths() { return columnWidths_; }
+    const GridColumnWidths &ColumnWidths() const { return columnWidths_; }
     // Ends the editing of a cell, keeping what was typed: what an input
     // method composes, on the grid or in the open editor, goes in committed.
     void CloseEditor();
@@ -149,6 +154,7 @@ class TStringGrid {
 
     HoldingsTable &table_;
     GridSelection selection_;
+    GridColumnWidths columnWidths_;
     ErrorHandOff failures_;
     RecurringHandlerGuard paintGuard_{failures_};
     GridGeometry geometry_;

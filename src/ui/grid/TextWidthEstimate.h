@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "table/AutoSizeGridColumns.h"
+#include "ui/grid/ColumnFit.h"
 
 // How wide a text is in a font, from the advances of its characters, each
 // laid out once: the advance of a character that belongs to no script

@@ -1,4 +1,4 @@
-#include "table/AutoSizeGridColumns.h"
+#include "ui/grid/ColumnFit.h"
 
 #include <algorithm>
 #include <array>
@@ -149,9 +149,11 @@ class ColumnWidths {
         above = &entry->first;
     }
 
-    void SetInto(HoldingsTable &table) const {
+    ColumnWidthList Fitted() const {
+        ColumnWidthList fitted{};
         for (int col = 0; col < ColCount; ++col)
-            table.SetColWidth(col, widest_[col] + 10);
+            fitted[col] = widest_[col] + 10;
+        return fitted;
     }
 
   private:
@@ -257,7 +259,7 @@ class RecentBounds {
     std::vector<Entry> entries_;
 };
 
-void FitMeasuringEveryText(HoldingsTable &table, ColumnWidths &widths) {
+void FitMeasuringEveryText(const HoldingsTable &table, ColumnWidths &widths) {
     // One walk down the table for all columns, each with the kept key of its
     // cell above.
     std::array<const std::string *, ColCount> above{};
@@ -273,7 +275,7 @@ void FitMeasuringEveryText(HoldingsTable &table, ColumnWidths &widths) {
 // the bounds are the same for all digits costs more than it saves.
 constexpr int RowsWorthBounds = 1000;
 
-void FitMeasuringCandidates(HoldingsTable &table, ColumnWidths &widths,
+void FitMeasuringCandidates(const HoldingsTable &table, ColumnWidths &widths,
                             const TextWidthBounds &bounds) {
     // Where digits make no difference to the bounds, texts equal but for
     // their digits (row numbers, codes, amounts) have their bounds found
@@ -305,21 +307,20 @@ void FitMeasuringCandidates(HoldingsTable &table, ColumnWidths &widths,
 
 } // namespace
 
-void AutoSizeGridColumns(HoldingsTable &table, const TextWidthMeasure &measure,
-                         const DigitsAlikeTest &digitsAlike, const TextWidthBounds &bounds) {
+ColumnWidthList FitColumnWidths(const HoldingsTable &table, const TextWidthMeasure &measure,
+                                int leastWidth, const FontFacts &font) {
     // Measuring in the display's font is the slow part. Bounds found without
     // laying a text out leave only the few texts that can be the widest, each
     // measured as it is. Without them, equal texts (share counts, prices,
     // calculated values) are common, and where the font draws digits alike so
     // are texts equal but for their digits (row numbers, codes, amounts):
     // each is measured once.
-    if (bounds && table.RowCount() >= RowsWorthBounds) {
-        ColumnWidths widths(measure, false, table.DefaultColWidth());
-        FitMeasuringCandidates(table, widths, bounds);
-        widths.SetInto(table);
-        return;
+    if (font.Bounds && table.RowCount() >= RowsWorthBounds) {
+        ColumnWidths widths(measure, false, leastWidth);
+        FitMeasuringCandidates(table, widths, font.Bounds);
+        return widths.Fitted();
     }
-    ColumnWidths widths(measure, digitsAlike && digitsAlike(), table.DefaultColWidth());
+    ColumnWidths widths(measure, font.DigitsAlike && font.DigitsAlike(), leastWidth);
     FitMeasuringEveryText(table, widths);
-    widths.SetInto(table);
+    return widths.Fitted();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,12 +31,22 @@ struct TextWidthBounds {
     explicit operator bool() const { return static_cast<bool>(Of); }
 };
 
-// Fits every column to its widest text, caption row included, never below
-// the default width, plus 10 pixels of margin: the widths of measuring every
-// text. Given the bounds, only the texts that can be the widest of their
-// column are measured, on a table large enough for that to pay. Without
-// them each distinct text is measured once; where the display draws digits
-// alike, each distinct text with its digits read as zeros.
-void AutoSizeGridColumns(HoldingsTable &table, const TextWidthMeasure &measure,
-                         const DigitsAlikeTest &digitsAlike = {},
-                         const TextWidthBounds &bounds = {});
+// What the grid's font tells about the widths of texts, for the fit: whether
+// it draws digits alike, asked only where that saves measuring, and bounds of
+// a text's width found without laying it out, where they hold.
+struct FontFacts {
+    DigitsAlikeTest DigitsAlike;
+    TextWidthBounds Bounds;
+};
+
+// A width in pixels for each column.
+using ColumnWidthList = std::array<int, ColCount>;
+
+// The widths that fit every column to its widest text, caption row included,
+// never below leastWidth, plus 10 pixels of margin: the widths of measuring
+// every text. Given the bounds, only the texts that can be the widest of
+// their column are measured, on a table large enough for that to pay.
+// Without them each distinct text is measured once; where the font draws
+// digits alike, each distinct text with its digits read as zeros.
+ColumnWidthList FitColumnWidths(const HoldingsTable &table, const TextWidthMeasure &measure,
+                                int leastWidth, const FontFacts &font = {});
