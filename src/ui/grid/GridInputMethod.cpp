@@ -1,5 +1,7 @@
 #include "ui/grid/GridInputMethod.h"
 
+#include <utility>
+
 #include "ui/gtk/GFree.h"
 
 GridInputMethod::GridInputMethod()
@@ -56,27 +58,48 @@ void GridInputMethod::SetCursorLocation(const GdkRectangle &area) {
 void GridInputMethod::CommitComposition(bool hasFocus) {
     if (composition_.Empty())
         return;
+    const std::string text = composition_.Text;
+    committedWhileEnding_ = false;
     gtk_im_context_focus_out(context_.get());
     if (hasFocus)
         gtk_im_context_focus_in(context_.get());
-    if (composition_.Empty())
+    if (committedWhileEnding_)
         return;
-    const std::string text = composition_.Text;
-    gtk_im_context_reset(context_.get());
-    // A context that keeps showing its composition after a reset shows
-    // what it no longer holds.
-    composition_ = {};
-    compositionChanged_.Call();
+    if (!composition_.Empty()) {
+        gtk_im_context_reset(context_.get());
+        // A context that keeps showing its composition after a reset shows
+        // what it no longer holds.
+        composition_ = {};
+        compositionChanged_.Call();
+    } else {
+        // The input method took the composition back without committing it
+        // yet: fcitx5 answers over its bus, after the click that ended the
+        // composition has moved the current cell. Its text goes in now, into
+        // the cell it was typed in, and what the input method sends for it
+        // later goes nowhere.
+        lateCommitExpected_ = true;
+    }
     commit_.Call(text);
 }
 
 void GridInputMethod::OnCommit(GtkIMContext *, const gchar *text, gpointer self) {
-    static_cast<GridInputMethod *>(self)->commit_.Call(text);
+    auto *method = static_cast<GridInputMethod *>(self);
+    method->committedWhileEnding_ = true;
+    if (std::exchange(method->lateCommitExpected_, false))
+        return;
+    // A commit ends the composition, whenever the input method tells so
+    // after it: what ends the typing meanwhile must not commit it again.
+    method->composition_ = {};
+    method->commit_.Call(text);
 }
 
 void GridInputMethod::OnPreeditChanged(GtkIMContext *, gpointer self) {
     auto *method = static_cast<GridInputMethod *>(self);
     method->ReadComposition();
+    // The input method sends what it has for a composition before it starts
+    // the next one: a new one means the ended one's text is not coming.
+    if (!method->composition_.Empty())
+        method->lateCommitExpected_ = false;
     method->compositionChanged_.Call();
 }
 

@@ -32,11 +32,12 @@ class GridInputMethod {
     void SetCursorLocation(const GdkRectangle &area);
 
     const Composition &Composed() const { return composition_; }
-    // Ends a composition under way by committing the text it shows. An input
-    // method that commits at focus-out (ibus does) is asked that way, so that
-    // it forgets the composition; what another one still shows afterwards
-    // (the simple context's compose sequences) is committed here and the
-    // context reset.
+    // Ends a composition under way by committing the text it shows, at
+    // once, so that it goes into the cell it was typed in. An input method
+    // that commits at focus-out (ibus does) is asked that way, so that it
+    // forgets the composition; what another one still shows afterwards (the
+    // simple context's compose sequences) is committed here and the context
+    // reset; what one that answers later sends for it is dropped.
     void CommitComposition(bool hasFocus);
 
     // Told the text of each commit, and of each change of the composition.
@@ -53,6 +54,12 @@ class GridInputMethod {
     GdkWindow *clientWindow_ = nullptr;
     bool attached_ = false;
     Composition composition_;
+    // Whether a commit came while a composition was being ended.
+    bool committedWhileEnding_ = false;
+    // A composition was committed here that the input method took back
+    // without committing: the next commit, unless a new composition comes
+    // first, is the input method's late one for it.
+    bool lateCommitExpected_ = false;
     Listeners<const std::string &> commit_;
     Listeners<> compositionChanged_;
 };

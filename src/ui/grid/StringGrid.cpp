@@ -360,13 +360,12 @@ bool TStringGrid::OnFocusIn(GdkEventFocus *) {
 
 bool TStringGrid::OnFocusOut(GdkEventFocus *) {
     gtk_widget_queue_draw(canvas_.Widget());
-    // The focus going to another control ends the typing on the grid, as it
-    // closes the editor; a window that merely stops being the active one keeps
-    // its focus widget, and the composition stays for the user's return. An
-    // input method that commits at focus-out (ibus does) commits then, into
-    // the current cell.
-    if (WindowFocus() != canvas_.Widget())
-        CommitComposition();
+    // Losing the focus ends the typing on the grid, as it closes the editor,
+    // also when the window merely stops being the active one: input methods
+    // end their composition at a focus-out anyway, some (ibus) committing it
+    // at once and some (fcitx5) only later, when the user may already have
+    // clicked another cell. Its text goes into the current cell now.
+    CommitComposition();
     inputMethod_.FocusOut();
     return false;
 }
