@@ -19,6 +19,21 @@ void CellEditor::MakeEntry() {
     made_.Call(Widget());
 }
 
+void CellEditor::Prepare() {
+    if (!entry_)
+        MakeEntry();
+    gtk_widget_realize(Widget());
+}
+
+void CellEditor::Rest(const GdkRectangle &cell) {
+    // The entry tells its input method where its caret is, also while it is
+    // closed and the composition is shown on the grid.
+    if (!entry_ || open_ || !gtk_widget_get_realized(Widget()))
+        return;
+    gdk_window_move_resize(gtk_widget_get_window(Widget()), cell.x, cell.y, cell.width,
+                           cell.height);
+}
+
 bool CellEditor::CanHold(std::string_view text) {
     // The entry's buffer is 64 KiB with its terminating NUL.
     constexpr std::size_t EntryMaxBytes = 65534;

@@ -35,6 +35,12 @@ class CellEditor {
     GtkWidget *Widget() const { return entry_ ? entry_->get() : nullptr; }
     // Told of the entry as it is made, to place it and to listen to it.
     Listeners<GtkWidget *> &Made() { return made_; }
+    // Makes the entry, if need be, and gives it its window: its input-method
+    // context, which the grid shares, then has its window too.
+    void Prepare();
+    // Where the closed entry waits: over the current cell, where the input
+    // method's candidate list opens beside the caret of what is composed.
+    void Rest(const GdkRectangle &cell);
     bool IsOpen() const { return open_; }
     // Whether the entry's input method shows a composition not yet committed.
     bool IsComposing() const { return !composition_.empty(); }

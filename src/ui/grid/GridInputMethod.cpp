@@ -4,55 +4,34 @@
 
 #include "ui/gtk/GFree.h"
 
-GridInputMethod::GridInputMethod()
-    : context_(GObjectRef<GtkIMContext>::Adopt(gtk_im_multicontext_new())) {
+GridInputMethod::~GridInputMethod() {
+    if (context_.get())
+        g_signal_handlers_disconnect_by_data(context_.get(), this);
+}
+
+void GridInputMethod::UseContextOf(GtkWidget *entry) {
+    // GtkEntry offers no other way to its context than its field.
+    context_ = GObjectRef<GtkIMContext>(GTK_ENTRY(entry)->im_context);
+    g_signal_handlers_block_matched(
+        context_.get(), GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
+        g_signal_lookup("commit", GTK_TYPE_IM_CONTEXT), 0, nullptr, nullptr, entry);
     g_signal_connect(context_.get(), "commit", G_CALLBACK(&GridInputMethod::OnCommit), this);
     g_signal_connect(context_.get(), "preedit-changed",
                      G_CALLBACK(&GridInputMethod::OnPreeditChanged), this);
 }
 
-GridInputMethod::~GridInputMethod() {
-    g_signal_handlers_disconnect_by_data(context_.get(), this);
-    SetClientWindow(nullptr);
-}
-
-void GridInputMethod::SetClientWindow(GdkWindow *window) {
-    clientWindow_ = window;
-    if (!attached_)
-        return;
-    gtk_im_context_set_client_window(context_.get(), window);
-    attached_ = window != nullptr;
-}
-
-void GridInputMethod::Attach() {
-    if (attached_ || !clientWindow_)
-        return;
-    gtk_im_context_set_client_window(context_.get(), clientWindow_);
-    attached_ = true;
-}
-
 void GridInputMethod::FocusIn() {
-    Attach();
-    gtk_im_context_focus_in(context_.get());
+    if (context_.get())
+        gtk_im_context_focus_in(context_.get());
 }
 
 void GridInputMethod::FocusOut() {
-    if (!attached_)
-        return;
-    gtk_im_context_focus_out(context_.get());
+    if (context_.get())
+        gtk_im_context_focus_out(context_.get());
 }
 
 bool GridInputMethod::Filter(GdkEventKey *event) {
-    Attach();
-    return gtk_im_context_filter_keypress(context_.get(), event) != FALSE;
-}
-
-void GridInputMethod::SetCursorLocation(const GdkRectangle &area) {
-    // Set again as the grid gains the focus, which attaches the context.
-    if (!attached_)
-        return;
-    GdkRectangle location = area;
-    gtk_im_context_set_cursor_location(context_.get(), &location);
+    return context_.get() && gtk_im_context_filter_keypress(context_.get(), event) != FALSE;
 }
 
 void GridInputMethod::CommitComposition(bool hasFocus) {

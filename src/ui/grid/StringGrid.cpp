@@ -57,8 +57,6 @@ TStringGrid::TStringGrid(HoldingsTable &table)
     connections_.push_back(Connect<&TStringGrid::OnKeyRelease>(canvas, "key-release-event"));
     connections_.push_back(Connect<&TStringGrid::OnFocusIn>(canvas, "focus-in-event", after));
     connections_.push_back(Connect<&TStringGrid::OnFocusOut>(canvas, "focus-out-event", after));
-    connections_.push_back(Connect<&TStringGrid::OnCanvasRealize>(canvas, "realize", after));
-    connections_.push_back(Connect<&TStringGrid::OnCanvasUnrealize>(canvas, "unrealize"));
     inputMethod_.Commits().Add(
         [this](const std::string &text) { Guarded([&] { OnInputCommit(text); }); });
     inputMethod_.CompositionChanges().Add([this] { Guarded([this] { OnCompositionChanged(); }); });
@@ -68,6 +66,10 @@ TStringGrid::TStringGrid(HoldingsTable &table)
             Connect<&TStringGrid::OnEditorKeyPress, true>(entry, "key-press-event"));
         connections_.push_back(Connect<&TStringGrid::OnEditorFocusOut>(entry, "focus-out-event",
                                                                        SignalStage::AfterClass));
+        // Before the entry's own focus-out, which would let the input method
+        // take the composition back.
+        connections_.push_back(
+            Connect<&TStringGrid::BeforeEditorFocusOut>(entry, "focus-out-event"));
     });
     for (GtkAdjustment *adjustment : {scrolling_.Horizontal(), scrolling_.Vertical()})
         connections_.push_back(
@@ -171,8 +173,9 @@ void TStringGrid::PlaceEditor() {
 void TStringGrid::PlaceInputCursor() {
     const int col = table_.Col();
     const int row = table_.Row();
-    inputMethod_.SetCursorLocation({geometry_.ColLeft(col), geometry_.RowTop(row),
-                                    geometry_.ColWidth(col), geometry_.RowHeight()});
+    editor_.Rest({geometry_.ColLeft(col), geometry_.RowTop(row),
+                  std::max(1, geometry_.ColWidth(col) - 1),
+                  std::max(1, geometry_.RowHeight() - 1)});
 }
 
 void TStringGrid::OpenEditor(EditStart start) {
@@ -205,8 +208,10 @@ void TStringGrid::MoveCurrent(int col, int row, bool extend) {
 
 bool TStringGrid::OnExpose(GdkEventExpose *event) {
     paintGuard_.Run([&] {
+        // The open editor shows its composition itself.
+        static const Composition none;
         painter_.Paint(event->area, pointer_.DropMarkerY(), pointer_.PressedCell(),
-                       inputMethod_.Composed());
+                       editor_.IsOpen() ? none : inputMethod_.Composed());
     });
     return false;
 }
@@ -353,8 +358,14 @@ GtkWidget *TStringGrid::WindowFocus() const {
 bool TStringGrid::OnFocusIn(GdkEventFocus *) {
     // The focus frame around the current cell comes and goes with the focus.
     gtk_widget_queue_draw(canvas_.Widget());
-    inputMethod_.FocusIn();
+    // Made once the grid first has the focus: that loads the input method's
+    // module, which the window's first paint does not need.
+    if (!inputMethod_.HasContext()) {
+        editor_.Prepare();
+        inputMethod_.UseContextOf(editor_.Widget());
+    }
     PlaceInputCursor();
+    inputMethod_.FocusIn();
     return false;
 }
 
@@ -370,12 +381,9 @@ bool TStringGrid::OnFocusOut(GdkEventFocus *) {
     return false;
 }
 
-void TStringGrid::OnCanvasRealize() {
-    inputMethod_.SetClientWindow(gtk_widget_get_window(canvas_.Widget()));
-}
-
-void TStringGrid::OnCanvasUnrealize() {
-    inputMethod_.SetClientWindow(nullptr);
+bool TStringGrid::BeforeEditorFocusOut(GdkEventFocus *) {
+    CommitComposition();
+    return false;
 }
 
 void TStringGrid::OnInputCommit(const std::string &text) {
