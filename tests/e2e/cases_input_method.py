@@ -361,3 +361,27 @@ def ime_mode_kept_from_grid_into_editor(program):
     keys(program, "Return", "Return")
     save(program, table({(2, 1): "トヨタか"}))
 
+
+
+def caret_column(program, col, row):
+    """Whether the cell shows a dark line as tall as its text's line, as
+    the caret of a composition is drawn; glyphs are shorter."""
+    width, height, pixels = screenshot(program.window)
+    layout = GridLayout((width, height, pixels))
+    top = layout.TOP + row * layout.row_height
+    for x in range(layout.lefts[col] + 1, layout.lefts[col + 1] - 1):
+        dark = [y for y in range(top + 1, top + layout.row_height - 1)
+                if max(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) < 100]
+        if len(dark) >= layout.row_height - 9 and dark[-1] - dark[0] == len(dark) - 1:
+            return True
+    return False
+
+
+@ime_case()
+def ime_long_composition_keeps_its_caret_in_view(program):
+    """A composition longer than its cell is wide shows its end and its caret,
+    as the editor shows a long text."""
+    start(program)
+    turn_on_in_editor(program)
+    typed(program, "nihonnokabushikigaisha")
+    wait_until("the composition's caret in the cell", lambda: caret_column(program, 2, 1))
