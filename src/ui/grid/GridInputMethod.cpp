@@ -46,6 +46,9 @@ void GridInputMethod::CommitComposition(bool hasFocus) {
         return;
     if (!composition_.Empty()) {
         gtk_im_context_reset(context_.get());
+        // uim commits at the reset what it kept at the focus-out.
+        if (committedWhileEnding_)
+            return;
         // A context that keeps showing its composition after a reset shows
         // what it no longer holds.
         composition_ = {};

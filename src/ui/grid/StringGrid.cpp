@@ -313,7 +313,8 @@ bool TStringGrid::OnKeyRelease(GdkEventKey *event) {
 }
 
 bool TStringGrid::OnEditorKeyPress(GdkEventKey *event) {
-    return Carry(GridKeyboard::EditorPress(KeyPressOf(event), editor_.IsComposing(), KeyRowsNow()));
+    return Carry(GridKeyboard::EditorPress(KeyPressOf(event), !inputMethod_.Composed().Empty(),
+                                           KeyRowsNow()));
 }
 
 KeyRows TStringGrid::KeyRowsNow() const {
