@@ -178,6 +178,15 @@ class IBus(InputMethod):
             return self.run("ibus", "engine").stdout.strip() == "mozc-jp"
         wait_until("ibus to run Mozc", engine_chosen)
 
+    def wait_focused(self):
+        # ibus makes a widget's context over its bus; the keys typed before
+        # it is there go past the input method.
+        probe = ("import gi; gi.require_version('IBus', '1.0'); from gi.repository import IBus;"
+                 "print(IBus.Bus().current_input_context() or '')")
+        wait_until("ibus to serve the focused widget",
+                   lambda: self.run("/usr/bin/python3", "-c", probe).stdout.strip())
+        return True
+
 
 class Fcitx5(InputMethod):
     """fcitx5 with its own candidate window, a Japanese keyboard first and
