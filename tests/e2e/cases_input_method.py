@@ -280,14 +280,8 @@ def holdings_with(*rows):
 
 def compose_nihon(program, on_grid):
     """にほｎ composed in row 1's 銘柄, on the grid or after its text in the
-    editor; returns what the cell holds once it is committed. On the grid
-    the mode key is typed there too, so that the composition does not
-    depend on the mode passing from the editor to the grid."""
-    if on_grid:
-        switch_mode(program)
-        typed(program, "nihon")
-    else:
-        compose(program, on_grid)
+    editor; returns what the cell holds once it is committed."""
+    compose(program, on_grid)
     wait_until("the composition shown", lambda: composition_shown(program, 2, 1))
     return "にほｎ" if on_grid else "NTTにほｎ"
 

@@ -46,7 +46,8 @@ void GridInputMethod::CommitComposition(bool hasFocus) {
         return;
     if (!composition_.Empty()) {
         gtk_im_context_reset(context_.get());
-        // uim commits at the reset what it kept at the focus-out.
+        // An input method may commit at the reset what it kept through the
+        // focus-out; then it is in, once.
         if (committedWhileEnding_)
             return;
         // A context that keeps showing its composition after a reset shows
