@@ -374,8 +374,10 @@ def caret_column(program, col, row):
 @ime_case()
 def ime_long_composition_keeps_its_caret_in_view(program):
     """A composition longer than its cell is wide shows its end and its caret,
-    as the editor shows a long text."""
+    as the editor shows a long text. Saved in kana, it was composed."""
     start(program)
     turn_on_in_editor(program)
-    typed(program, "nihonnokabushikigaisha")
+    typed(program, "nihonnnokabushikigaisha")
     wait_until("the composition's caret in the cell", lambda: caret_column(program, 2, 1))
+    keys(program, "Return", "Return")
+    save(program, table({(2, 1): "にほんのかぶしきがいしゃ"}))
