@@ -1,5 +1,5 @@
 """The Japanese input methods that the input-method cases run the program
-under, each with Mozc: ibus and fcitx5.
+under, each with Mozc: ibus, fcitx5 and uim.
 
 Mozc will not run as root, so the session bus, the input method's daemon and
 the program run as an unprivileged user with a home of the case's own; that
@@ -226,4 +226,25 @@ class Fcitx5(InputMethod):
         wait_until(f"fcitx5 to switch from mode {before}", lambda: self.state() == 3 - before)
 
 
-INPUT_METHODS = {method.NAME: method for method in (IBus, Fcitx5)}
+class Uim(InputMethod):
+    """uim with Mozc: the toolkit's module runs uim in the program itself,
+    and only Mozc's server and uim's helper server, which it starts, run
+    beside it, with their sockets in the case's own runtime directory."""
+
+    NAME = "uim"
+    GTK_MODULE = "uim"
+    TOOLS = ("uim-sh",)
+    FILES = ("/usr/share/uim/mozc.scm",)
+
+    def start_daemon(self):
+        runtime = os.path.join(self.program.root, "runtime")
+        os.mkdir(runtime, 0o700)
+        if os.geteuid() == 0:
+            os.chown(runtime, NOBODY, NOBODY)
+        self.program.env["XDG_RUNTIME_DIR"] = runtime
+        # uim picks Mozc as the input method of a Japanese locale, as its
+        # users have it.
+        self.program.env["LANG"] = "ja_JP.UTF-8"
+
+
+INPUT_METHODS = {method.NAME: method for method in (IBus, Fcitx5, Uim)}
