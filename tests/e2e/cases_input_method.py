@@ -38,8 +38,10 @@ def start(program, columns=9):
     finish = program.finish
 
     def finish_all():
-        finish()
+        # The daemons first: they would write into the case's folder again
+        # while it is being removed.
         method.finish()
+        finish()
     program.finish = finish_all
     click = program.click
 

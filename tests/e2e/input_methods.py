@@ -32,6 +32,15 @@ def give_named_key(name):
     subprocess.run(["xmodmap", "-e", f"keycode {spare[-1]} = {name} {name}"], check=True)
 
 
+def ended(pid):
+    """Whether a process is gone or only waits to be reaped."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except OSError:
+        return True
+
+
 def stop(pid, wait):
     """SIGTERM, a wait for the end, then SIGKILL for what did not end."""
     try:
@@ -152,15 +161,17 @@ class InputMethod:
         for process in reversed(self.processes):
             stop(process.pid, lambda timeout, p=process: p.wait(timeout))
         home = ("HOME=" + self.program.home).encode()
+        # The program runs in that home too; the Program ends it.
+        program = self.program.process.pid if self.program.process else None
         for pid in map(int, filter(str.isdigit, os.listdir("/proc"))):
             try:
                 with open(f"/proc/{pid}/environ", "rb") as f:
-                    if home not in f.read().split(b"\0"):
+                    if pid == program or home not in f.read().split(b"\0"):
                         continue
             except OSError:
                 continue
             stop(pid, lambda timeout, pid=pid: wait_until(
-                f"process {pid} to end", lambda: not os.path.exists(f"/proc/{pid}/environ"),
+                f"process {pid} to end", lambda: ended(pid),
                 timeout if timeout is not None else TIMEOUT))
 
 
