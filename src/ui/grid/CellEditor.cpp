@@ -14,9 +14,22 @@ void CellEditor::MakeEntry() {
     gtk_widget_set_no_show_all(Widget(), TRUE);
     changed_ =
         ConnectSignal<&CellEditor::WriteCell>(Widget(), "changed", this, SignalStage::AfterClass);
-    preeditChanged_ =
-        ConnectSignal<&CellEditor::OnPreeditChanged>(Widget(), "preedit-changed", this);
     made_.Call(Widget());
+}
+
+void CellEditor::Prepare() {
+    if (!entry_)
+        MakeEntry();
+    gtk_widget_realize(Widget());
+}
+
+void CellEditor::Rest(const GdkRectangle &cell) {
+    // The entry tells its input method where its caret is, also while it is
+    // closed and the composition is shown on the grid.
+    if (!entry_ || open_ || !gtk_widget_get_realized(Widget()))
+        return;
+    gdk_window_move_resize(gtk_widget_get_window(Widget()), cell.x, cell.y, cell.width,
+                           cell.height);
 }
 
 bool CellEditor::CanHold(std::string_view text) {
@@ -67,7 +80,6 @@ void CellEditor::Close() {
         return;
     closing_ = true;
     gtk_widget_hide(Widget());
-    CommitLeftComposition();
     closing_ = false;
     open_ = false;
     std::string().swap(original_);
@@ -81,20 +93,6 @@ void CellEditor::Cancel() {
     const CellPos cell = cell_;
     Close();
     table_.SetCell(cell.Col, cell.Row, original);
-}
-
-void CellEditor::CommitLeftComposition() {
-    if (composition_.empty())
-        return;
-    const std::string text = composition_;
-    // Reset first, so that the input method does not commit it again later.
-    gtk_entry_reset_im_context(GTK_ENTRY(Widget()));
-    composition_.clear();
-    Insert(text);
-}
-
-void CellEditor::OnPreeditChanged(gchar *preedit) {
-    composition_ = preedit ? preedit : "";
 }
 
 void CellEditor::WriteCell() {

@@ -35,9 +35,13 @@ class CellEditor {
     GtkWidget *Widget() const { return entry_ ? entry_->get() : nullptr; }
     // Told of the entry as it is made, to place it and to listen to it.
     Listeners<GtkWidget *> &Made() { return made_; }
+    // Makes the entry, if need be, and gives it its window: its input-method
+    // context, which the grid shares, then has its window too.
+    void Prepare();
+    // Where the closed entry waits: over the current cell, where the input
+    // method's candidate list opens beside the caret of what is composed.
+    void Rest(const GdkRectangle &cell);
     bool IsOpen() const { return open_; }
-    // Whether the entry's input method shows a composition not yet committed.
-    bool IsComposing() const { return !composition_.empty(); }
     CellPos Cell() const { return cell_; }
 
     // Shows the cell's text, which the entry must be able to hold. Text that
@@ -58,10 +62,6 @@ class CellEditor {
     void MakeEntry();
     void Show(CellPos cell, const std::string &shown);
     void WriteCell();
-    // What the entry's input method still shows once the entry has lost the
-    // focus goes into the cell as if committed.
-    void CommitLeftComposition();
-    void OnPreeditChanged(gchar *preedit);
 
     HoldingsTable &table_;
     ErrorHandOff &failures_;
@@ -72,8 +72,6 @@ class CellEditor {
     // While the entry is being hidden: an input method commits at that
     // focus-out, and what it commits belongs to the cell.
     bool closing_ = false;
-    std::string composition_;
     SignalConnection changed_;
-    SignalConnection preeditChanged_;
     Listeners<GtkWidget *> made_;
 };

@@ -1,82 +1,88 @@
 #include "ui/grid/GridInputMethod.h"
 
+#include <utility>
+
 #include "ui/gtk/GFree.h"
 
-GridInputMethod::GridInputMethod()
-    : context_(GObjectRef<GtkIMContext>::Adopt(gtk_im_multicontext_new())) {
+GridInputMethod::~GridInputMethod() {
+    if (context_.get())
+        g_signal_handlers_disconnect_by_data(context_.get(), this);
+}
+
+void GridInputMethod::UseContextOf(GtkWidget *entry) {
+    // GtkEntry offers no other way to its context than its field.
+    context_ = GObjectRef<GtkIMContext>(GTK_ENTRY(entry)->im_context);
+    g_signal_handlers_block_matched(
+        context_.get(), GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
+        g_signal_lookup("commit", GTK_TYPE_IM_CONTEXT), 0, nullptr, nullptr, entry);
     g_signal_connect(context_.get(), "commit", G_CALLBACK(&GridInputMethod::OnCommit), this);
     g_signal_connect(context_.get(), "preedit-changed",
                      G_CALLBACK(&GridInputMethod::OnPreeditChanged), this);
 }
 
-GridInputMethod::~GridInputMethod() {
-    g_signal_handlers_disconnect_by_data(context_.get(), this);
-    SetClientWindow(nullptr);
-}
-
-void GridInputMethod::SetClientWindow(GdkWindow *window) {
-    clientWindow_ = window;
-    if (!attached_)
-        return;
-    gtk_im_context_set_client_window(context_.get(), window);
-    attached_ = window != nullptr;
-}
-
-void GridInputMethod::Attach() {
-    if (attached_ || !clientWindow_)
-        return;
-    gtk_im_context_set_client_window(context_.get(), clientWindow_);
-    attached_ = true;
-}
-
 void GridInputMethod::FocusIn() {
-    Attach();
-    gtk_im_context_focus_in(context_.get());
+    if (context_.get())
+        gtk_im_context_focus_in(context_.get());
 }
 
 void GridInputMethod::FocusOut() {
-    if (!attached_)
-        return;
-    gtk_im_context_focus_out(context_.get());
+    if (context_.get())
+        gtk_im_context_focus_out(context_.get());
 }
 
 bool GridInputMethod::Filter(GdkEventKey *event) {
-    Attach();
-    return gtk_im_context_filter_keypress(context_.get(), event) != FALSE;
-}
-
-void GridInputMethod::SetCursorLocation(const GdkRectangle &area) {
-    // Set again as the grid gains the focus, which attaches the context.
-    if (!attached_)
-        return;
-    GdkRectangle location = area;
-    gtk_im_context_set_cursor_location(context_.get(), &location);
+    return context_.get() && gtk_im_context_filter_keypress(context_.get(), event) != FALSE;
 }
 
 void GridInputMethod::CommitComposition(bool hasFocus) {
     if (composition_.Empty())
         return;
+    const std::string text = composition_.Text;
+    committedWhileEnding_ = false;
     gtk_im_context_focus_out(context_.get());
     if (hasFocus)
         gtk_im_context_focus_in(context_.get());
-    if (composition_.Empty())
+    if (committedWhileEnding_)
         return;
-    const std::string text = composition_.Text;
-    gtk_im_context_reset(context_.get());
-    // A context that keeps showing its composition after a reset shows
-    // what it no longer holds.
-    composition_ = {};
-    compositionChanged_.Call();
+    if (!composition_.Empty()) {
+        gtk_im_context_reset(context_.get());
+        // An input method may commit at the reset what it kept through the
+        // focus-out; then it is in, once.
+        if (committedWhileEnding_)
+            return;
+        // A context that keeps showing its composition after a reset shows
+        // what it no longer holds.
+        composition_ = {};
+        compositionChanged_.Call();
+    } else {
+        // The input method took the composition back without committing it
+        // yet: fcitx5 answers over its bus, after the click that ended the
+        // composition has moved the current cell. Its text goes in now, into
+        // the cell it was typed in, and what the input method sends for it
+        // later goes nowhere.
+        lateCommitExpected_ = true;
+    }
     commit_.Call(text);
 }
 
 void GridInputMethod::OnCommit(GtkIMContext *, const gchar *text, gpointer self) {
-    static_cast<GridInputMethod *>(self)->commit_.Call(text);
+    auto *method = static_cast<GridInputMethod *>(self);
+    method->committedWhileEnding_ = true;
+    if (std::exchange(method->lateCommitExpected_, false))
+        return;
+    // A commit ends the composition, whenever the input method tells so
+    // after it: what ends the typing meanwhile must not commit it again.
+    method->composition_ = {};
+    method->commit_.Call(text);
 }
 
 void GridInputMethod::OnPreeditChanged(GtkIMContext *, gpointer self) {
     auto *method = static_cast<GridInputMethod *>(self);
     method->ReadComposition();
+    // The input method sends what it has for a composition before it starts
+    // the next one: a new one means the ended one's text is not coming.
+    if (!method->composition_.Empty())
+        method->lateCommitExpected_ = false;
     method->compositionChanged_.Call();
 }
 

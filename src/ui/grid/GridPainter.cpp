@@ -162,7 +162,12 @@ void GridPainter::PaintComposition(cairo_t *cr, const GdkRectangle &area,
     int textWidth = 0;
     int textHeight = 0;
     pango_layout_get_pixel_size(layout.get(), &textWidth, &textHeight);
-    const int textX = x + TextMargin;
+    PangoRectangle caret;
+    pango_layout_get_cursor_pos(layout.get(), composed.CursorIndex, &caret, nullptr);
+    // A composition wider than the cell is moved left as far as its caret
+    // needs, as the editor scrolls its text, so that the caret stays in view.
+    const int room = width - 2 * TextMargin;
+    const int textX = x + TextMargin - std::max(0, PANGO_PIXELS(caret.x) + 1 - room);
     const int textY = y + (height + 1 - textHeight) / 2;
     cairo_save(cr);
     cairo_rectangle(cr, area.x, area.y, area.width, area.height);
@@ -176,8 +181,6 @@ void GridPainter::PaintComposition(cairo_t *cr, const GdkRectangle &area,
     SetTextColor(cr, style->base[state], style->text[state], state);
     cairo_move_to(cr, textX, textY);
     pango_cairo_show_layout(cr, layout.get());
-    PangoRectangle caret;
-    pango_layout_get_cursor_pos(layout.get(), composed.CursorIndex, &caret, nullptr);
     cairo_set_line_width(cr, 1);
     cairo_move_to(cr, textX + PANGO_PIXELS(caret.x) + 0.5, textY + PANGO_PIXELS(caret.y));
     cairo_rel_line_to(cr, 0, PANGO_PIXELS(caret.height));

@@ -57,8 +57,6 @@ TStringGrid::TStringGrid(HoldingsTable &table, int defaultColWidth)
     connections_.push_back(Connect<&TStringGrid::OnKeyRelease>(canvas, "key-release-event"));
     connections_.push_back(Connect<&TStringGrid::OnFocusIn>(canvas, "focus-in-event", after));
     connections_.push_back(Connect<&TStringGrid::OnFocusOut>(canvas, "focus-out-event", after));
-    connections_.push_back(Connect<&TStringGrid::OnCanvasRealize>(canvas, "realize", after));
-    connections_.push_back(Connect<&TStringGrid::OnCanvasUnrealize>(canvas, "unrealize"));
     listening_.push_back(inputMethod_.Commits().Add(
         [this](const std::string &text) { Guarded([&] { OnInputCommit(text); }); }));
     listening_.push_back(inputMethod_.CompositionChanges().Add(
@@ -69,6 +67,10 @@ TStringGrid::TStringGrid(HoldingsTable &table, int defaultColWidth)
             Connect<&TStringGrid::OnEditorKeyPress, true>(entry, "key-press-event"));
         connections_.push_back(Connect<&TStringGrid::OnEditorFocusOut>(entry, "focus-out-event",
                                                                        SignalStage::AfterClass));
+        // Before the entry's own focus-out, which would let the input method
+        // take the composition back.
+        connections_.push_back(
+            Connect<&TStringGrid::BeforeEditorFocusOut>(entry, "focus-out-event"));
     }));
     for (GtkAdjustment *adjustment : {scrolling_.Horizontal(), scrolling_.Vertical()})
         connections_.push_back(
@@ -170,8 +172,9 @@ void TStringGrid::PlaceEditor() {
 void TStringGrid::PlaceInputCursor() {
     const int col = selection_.Col();
     const int row = selection_.Row();
-    inputMethod_.SetCursorLocation({geometry_.ColLeft(col), geometry_.RowTop(row),
-                                    geometry_.ColWidth(col), geometry_.RowHeight()});
+    editor_.Rest({geometry_.ColLeft(col), geometry_.RowTop(row),
+                  std::max(1, geometry_.ColWidth(col) - 1),
+                  std::max(1, geometry_.RowHeight() - 1)});
 }
 
 void TStringGrid::OpenEditor(EditStart start) {
@@ -210,8 +213,10 @@ void TStringGrid::MoveCurrent(int col, int row, bool extend) {
 
 bool TStringGrid::OnExpose(GdkEventExpose *event) {
     paintGuard_.Run([&] {
+        // The open editor shows its composition itself.
+        static const Composition none;
         painter_.Paint(event->area, pointer_.DropMarkerY(), pointer_.PressedCell(),
-                       inputMethod_.Composed());
+                       editor_.IsOpen() ? none : inputMethod_.Composed());
     });
     return false;
 }
@@ -317,7 +322,8 @@ bool TStringGrid::OnKeyRelease(GdkEventKey *event) {
 }
 
 bool TStringGrid::OnEditorKeyPress(GdkEventKey *event) {
-    return Carry(GridKeyboard::EditorPress(KeyPressOf(event), editor_.IsComposing(), KeyRowsNow()));
+    return Carry(GridKeyboard::EditorPress(KeyPressOf(event), !inputMethod_.Composed().Empty(),
+                                           KeyRowsNow()));
 }
 
 KeyRows TStringGrid::KeyRowsNow() const {
@@ -363,30 +369,32 @@ GtkWidget *TStringGrid::WindowFocus() const {
 bool TStringGrid::OnFocusIn(GdkEventFocus *) {
     // The focus frame around the current cell comes and goes with the focus.
     gtk_widget_queue_draw(canvas_.Widget());
-    inputMethod_.FocusIn();
+    // Made once the grid first has the focus: that loads the input method's
+    // module, which the window's first paint does not need.
+    if (!inputMethod_.HasContext()) {
+        editor_.Prepare();
+        inputMethod_.UseContextOf(editor_.Widget());
+    }
     PlaceInputCursor();
+    inputMethod_.FocusIn();
     return false;
 }
 
 bool TStringGrid::OnFocusOut(GdkEventFocus *) {
     gtk_widget_queue_draw(canvas_.Widget());
-    // The focus going to another control ends the typing on the grid, as it
-    // closes the editor; a window that merely stops being the active one keeps
-    // its focus widget, and the composition stays for the user's return. An
-    // input method that commits at focus-out (ibus does) commits then, into
-    // the current cell.
-    if (WindowFocus() != canvas_.Widget())
-        CommitComposition();
+    // Losing the focus ends the typing on the grid, as it closes the editor,
+    // also when the window merely stops being the active one: input methods
+    // end their composition at a focus-out anyway, some (ibus) committing it
+    // at once and some (fcitx5) only later, when the user may already have
+    // clicked another cell. Its text goes into the current cell now.
+    CommitComposition();
     inputMethod_.FocusOut();
     return false;
 }
 
-void TStringGrid::OnCanvasRealize() {
-    inputMethod_.SetClientWindow(gtk_widget_get_window(canvas_.Widget()));
-}
-
-void TStringGrid::OnCanvasUnrealize() {
-    inputMethod_.SetClientWindow(nullptr);
+bool TStringGrid::BeforeEditorFocusOut(GdkEventFocus *) {
+    CommitComposition();
+    return false;
 }
 
 void TStringGrid::OnInputCommit(const std::string &text) {

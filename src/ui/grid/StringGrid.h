@@ -146,8 +146,7 @@ class TStringGrid {
     bool OnFocusOut(GdkEventFocus *event);
 
     // Input method.
-    void OnCanvasRealize();
-    void OnCanvasUnrealize();
+    bool BeforeEditorFocusOut(GdkEventFocus *event);
     void OnInputCommit(const std::string &text);
     void OnCompositionChanged();
     void CommitComposition();
