@@ -3,11 +3,7 @@
 #include <utility>
 
 #include "ui/gtk/GFree.h"
-
-GridInputMethod::~GridInputMethod() {
-    if (context_.get())
-        g_signal_handlers_disconnect_by_data(context_.get(), this);
-}
+#include "ui/gtk/Signal.h"
 
 void GridInputMethod::UseContextOf(GtkWidget *entry) {
     // GtkEntry offers no other way to its context than its field.
@@ -15,9 +11,9 @@ void GridInputMethod::UseContextOf(GtkWidget *entry) {
     g_signal_handlers_block_matched(
         context_.get(), GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
         g_signal_lookup("commit", GTK_TYPE_IM_CONTEXT), 0, nullptr, nullptr, entry);
-    g_signal_connect(context_.get(), "commit", G_CALLBACK(&GridInputMethod::OnCommit), this);
-    g_signal_connect(context_.get(), "preedit-changed",
-                     G_CALLBACK(&GridInputMethod::OnPreeditChanged), this);
+    committed_ = ConnectSignal<&GridInputMethod::OnCommit>(context_.get(), "commit", this);
+    preeditChanged_ =
+        ConnectSignal<&GridInputMethod::OnPreeditChanged>(context_.get(), "preedit-changed", this);
 }
 
 void GridInputMethod::FocusIn() {
@@ -65,25 +61,23 @@ void GridInputMethod::CommitComposition(bool hasFocus) {
     commit_.Call(text);
 }
 
-void GridInputMethod::OnCommit(GtkIMContext *, const gchar *text, gpointer self) {
-    auto *method = static_cast<GridInputMethod *>(self);
-    method->committedWhileEnding_ = true;
-    if (std::exchange(method->lateCommitExpected_, false))
+void GridInputMethod::OnCommit(const gchar *text) {
+    committedWhileEnding_ = true;
+    if (std::exchange(lateCommitExpected_, false))
         return;
     // A commit ends the composition, whenever the input method tells so
     // after it: what ends the typing meanwhile must not commit it again.
-    method->composition_ = {};
-    method->commit_.Call(text);
+    composition_ = {};
+    commit_.Call(text);
 }
 
-void GridInputMethod::OnPreeditChanged(GtkIMContext *, gpointer self) {
-    auto *method = static_cast<GridInputMethod *>(self);
-    method->ReadComposition();
+void GridInputMethod::OnPreeditChanged() {
+    ReadComposition();
     // The input method sends what it has for a composition before it starts
     // the next one: a new one means the ended one's text is not coming.
-    if (!method->composition_.Empty())
-        method->lateCommitExpected_ = false;
-    method->compositionChanged_.Call();
+    if (!composition_.Empty())
+        lateCommitExpected_ = false;
+    compositionChanged_.Call();
 }
 
 void GridInputMethod::ReadComposition() {

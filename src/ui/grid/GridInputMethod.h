@@ -7,6 +7,7 @@
 #include "ui/grid/Composition.h"
 #include "ui/gtk/GObjectRef.h"
 #include "ui/gtk/Listeners.h"
+#include "ui/gtk/SignalConnection.h"
 
 // The input-method context that the grid and its cell editor share, as one
 // text widget's: input methods keep the mode per context (fcitx5 does), and
@@ -19,7 +20,6 @@
 class GridInputMethod {
   public:
     GridInputMethod() = default;
-    ~GridInputMethod();
     GridInputMethod(const GridInputMethod &) = delete;
     GridInputMethod &operator=(const GridInputMethod &) = delete;
 
@@ -47,8 +47,8 @@ class GridInputMethod {
     Listeners<> &CompositionChanges() { return compositionChanged_; }
 
   private:
-    static void OnCommit(GtkIMContext *context, const gchar *text, gpointer self);
-    static void OnPreeditChanged(GtkIMContext *context, gpointer self);
+    void OnCommit(const gchar *text);
+    void OnPreeditChanged();
     void ReadComposition();
 
     GObjectRef<GtkIMContext> context_;
@@ -61,4 +61,7 @@ class GridInputMethod {
     bool lateCommitExpected_ = false;
     Listeners<const std::string &> commit_;
     Listeners<> compositionChanged_;
+    // Last, so that they are disconnected before what they call goes.
+    SignalConnection committed_;
+    SignalConnection preeditChanged_;
 };
