@@ -22,13 +22,6 @@ std::size_t LineEnd(const char *base, std::size_t p, std::size_t end) {
     return cr ? static_cast<const char *>(cr) - base : lineEnd;
 }
 
-FileBytes BytesOf(std::string_view text) {
-    FileBytes bytes{LargeBytes(text.size() + 2), text.size(), {}};
-    bytes.Block.Data()[0] = '\0';
-    std::memcpy(bytes.Block.Data() + 1, text.data(), text.size());
-    return bytes;
-}
-
 // Keeps the old file only when it differs from what replaces it: saving an
 // unchanged table again would otherwise push older versions out.
 class KeeperOfChangedContent : public OldContentKeeper {
@@ -80,7 +73,10 @@ FileVersion SaveGridToCsv(const HoldingsTable &table, const std::string &path,
 }
 
 LoadedFile LoadGridFromCsv(HoldingsTable &table, const std::string &path) {
-    FileBytes bytes = ReadFileBytes(path);
+    return LoadGridFromBytes(table, ReadFileBytes(path));
+}
+
+LoadedFile LoadGridFromBytes(HoldingsTable &table, FileBytes bytes) {
     // Before the cells are cut from the bytes, which ends each with a NUL.
     TextFingerprint fingerprint;
     fingerprint.Update(bytes.View());
@@ -94,7 +90,7 @@ LoadedFile LoadGridFromCsv(HoldingsTable &table, const std::string &path) {
     // is what a save writes again.
     bool savesAsRead = !wasConverted && decoded.size() == bytes.View().size();
     if (wasConverted)
-        bytes = BytesOf(converted);
+        bytes = BytesOfText(converted);
     // The cells are cut from the file's bytes where they lie, and the bytes
     // become the table's text store: a file of a million rows is neither
     // copied nor held twice.

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "files/FileVersion.h"
+#include "files/LineFile.h"
 #include "files/OldContentKeeper.h"
 #include "table/HoldingsTable.h"
 
@@ -27,3 +28,6 @@ struct LoadedFile {
     bool SavesAsRead = false;
 };
 LoadedFile LoadGridFromCsv(HoldingsTable &table, const std::string &path);
+// The same from bytes already read, which become the table's text store; the
+// file's identity is the one the bytes came with.
+LoadedFile LoadGridFromBytes(HoldingsTable &table, FileBytes bytes);

@@ -1,6 +1,7 @@
 #include "files/LineFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -73,4 +74,11 @@ void WriteLineFile(const std::string &path, const LineList &lines) {
         bytes += '\n';
     }
     WriteFileBytes(path, bytes);
+}
+
+FileBytes BytesOfText(std::string_view text) {
+    FileBytes bytes{LargeBytes(text.size() + 2), text.size(), {}};
+    bytes.Block.Data()[0] = '\0';
+    std::memcpy(bytes.Block.Data() + 1, text.data(), text.size());
+    return bytes;
 }

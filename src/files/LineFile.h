@@ -28,6 +28,10 @@ struct FileBytes {
 // The whole file's bytes, read under a shared lock. Raises EFOpenError.
 FileBytes ReadFileBytes(const std::string &path);
 
+// A text laid out as ReadFileBytes lays out a file's bytes, with no file
+// behind it.
+FileBytes BytesOfText(std::string_view text);
+
 // Writes the lines, each followed by LF, as WriteFileBytes writes bytes.
 // Raises EFCreateError and EWriteError.
 void WriteLineFile(const std::string &path, const LineList &lines);

@@ -192,8 +192,7 @@ TEST_F(HoldingsFileTest, LoadOfFilesOfSavedLinesGivesWhatReplacingEachLineGives)
         // A file without lines does not load.
         if (bytes.empty())
             continue;
-        WriteBytes(path, bytes);
-        const LoadedFile loaded = LoadGridFromCsv(grid, path);
+        const LoadedFile loaded = LoadGridFromBytes(grid, BytesOfText(bytes));
         ASSERT_EQ(RowsOf(grid), RowsOf(LineByLine(bytes))) << testing::PrintToString(bytes);
         ASSERT_EQ(loaded.SavesAsRead, SaveTextOf(grid) == bytes) << testing::PrintToString(bytes);
         asSaveds += loaded.SavesAsRead;
@@ -245,10 +244,9 @@ TEST_F(HoldingsFileTest, LoadTellsWhetherASaveWritesTheFileAgain) {
         default:
             break;
         }
-        WriteBytes(path, bytes);
         if (bytes.empty())
             continue;
-        const LoadedFile loaded = LoadGridFromCsv(grid, path);
+        const LoadedFile loaded = LoadGridFromBytes(grid, BytesOfText(bytes));
         const std::string saved = SaveTextOf(grid);
         ASSERT_EQ(loaded.SavesAsRead, saved == bytes) << testing::PrintToString(bytes);
         if (loaded.SavesAsRead) {
