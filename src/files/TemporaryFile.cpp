@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include "files/FileDescriptor.h"
@@ -120,10 +121,21 @@ bool NamesFile(const std::string &name, const struct stat &file) {
     return ::lstat(name.c_str(), &named) == 0 && SameFile(named, file);
 }
 
+// A FUSE file system hands renameat2's flags to its own program, and some
+// such programs end at a flag they do not know (exfat-fuse of Debian 13
+// does), taking the whole mount with them.
+bool RenameFlagsReachAProgram(const std::string &name) {
+    constexpr decltype(statfs::f_type) FuseMagic = 0x65735546;
+    struct statfs info {};
+    return ::statfs(name.c_str(), &info) == 0 && info.f_type == FuseMagic;
+}
+
 } // namespace
 
 TemporaryFile::Placed TemporaryFile::ReplaceExpected(const std::string &target,
                                                      const struct stat *old) {
+    if (RenameFlagsReachAProgram(name_))
+        return ReplaceAfterLook(target, old);
     const unsigned flags = old ? RENAME_EXCHANGE : RENAME_NOREPLACE;
     if (::renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, target.c_str(), flags) == 0) {
         if (!old) {
@@ -149,6 +161,13 @@ TemporaryFile::Placed TemporaryFile::ReplaceExpected(const std::string &target,
         return ReplaceExpected(target, nullptr);
     if (!ExchangeUnsupported(errno))
         return Placed::Failed;
+    return ReplaceAfterLook(target, old);
+}
+
+// Where the file system cannot exchange, a look at the name just before the
+// rename: another program's file that arrives after it is still replaced.
+TemporaryFile::Placed TemporaryFile::ReplaceAfterLook(const std::string &target,
+                                                      const struct stat *old) {
     struct stat named {};
     const bool nameTaken = ::lstat(target.c_str(), &named) == 0;
     if (old ? !nameTaken || !SameFile(named, *old) : nameTaken)

@@ -42,6 +42,8 @@ class TemporaryFile {
     Placed ReplaceExpected(const std::string &target, const struct stat *old);
 
   private:
+    Placed ReplaceAfterLook(const std::string &target, const struct stat *old);
+
     std::string name_;
     int fd_ = -1;
     int error_ = 0;
