@@ -21,6 +21,17 @@ TextFingerprintValue DigestOfBytes(const std::string &bytes) {
     return hash.Value();
 }
 
+// Whether the save text is each row's text, joined by itself, with LF after
+// every row.
+bool SaveTextIsEveryRowJoined(const HoldingsTable &table) {
+    std::string expected;
+    for (int row = 0; row < table.RowCount(); ++row)
+        expected += RowTextOf(table, row) + "\n";
+    std::string written;
+    WriteSaveText(table, [&](std::string_view piece) { written += piece; });
+    return written == expected;
+}
+
 class SaveTextDigestTest : public testing::Test {
   protected:
     TextFingerprintValue DigestOfSavedFile() {
@@ -94,12 +105,7 @@ TEST_F(SaveTextDigestTest, SaveTextIsEveryRowJoinedByItself) {
                 table.SetCell(col, row, text);
             }
         }
-        std::string expected;
-        for (int row = 0; row < table.RowCount(); ++row)
-            expected += RowTextOf(table, row) + "\n";
-        std::string written;
-        WriteSaveText(table, [&](std::string_view piece) { written += piece; });
-        ASSERT_TRUE(written == expected) << "round " << round;
+        ASSERT_TRUE(SaveTextIsEveryRowJoined(table)) << "round " << round;
     }
 }
 
@@ -125,12 +131,7 @@ TEST_F(SaveTextDigestTest, SaveTextOfMostlyBareCellsIsEveryRowJoinedByItself) {
             table.SetCell(static_cast<int>(random() % ColCount),
                           static_cast<int>(random() % table.RowCount()), text);
         }
-        std::string expected;
-        for (int row = 0; row < table.RowCount(); ++row)
-            expected += RowTextOf(table, row) + "\n";
-        std::string written;
-        WriteSaveText(table, [&](std::string_view piece) { written += piece; });
-        ASSERT_TRUE(written == expected) << "round " << round;
+        ASSERT_TRUE(SaveTextIsEveryRowJoined(table)) << "round " << round;
     }
 }
 
